@@ -1,0 +1,19 @@
+include(cmake/googletest.cmake)
+
+# Windows tests run under Wine: each test gets its own copy of a template
+# prefix (code page 936, fonts, drive types) and a private Xvfb display.
+set(WINE_TEST_ROOT ${CMAKE_BINARY_DIR}/wine CACHE PATH "Wine template prefix and per-test prefixes")
+set(CMAKE_CROSSCOMPILING_EMULATOR
+    ${CMAKE_SOURCE_DIR}/scripts/wine-test.sh;${WINE_TEST_ROOT})
+
+add_test(NAME wine_template_prefix
+         COMMAND ${CMAKE_SOURCE_DIR}/scripts/wine-prefix.sh ${WINE_TEST_ROOT})
+set_tests_properties(wine_template_prefix PROPERTIES
+                     FIXTURES_SETUP wine TIMEOUT 600)
+
+# add_wine_test(NAME target [ARGS...]): one ctest entry per test executable.
+function(add_wine_test name target)
+  add_test(NAME ${name} COMMAND ${target} ${ARGN})
+  set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED wine TIMEOUT 600
+                       LABELS win32)
+endfunction()

@@ -1,0 +1,16 @@
+# Sourced by the Wine scripts: the environment every Wine run of the
+# project uses. $1 is the Wine root folder (template prefix, locale, runs).
+wine_root=$(realpath -m "$1")
+wine_template="$wine_root/template"
+
+# Wine takes code page 936 from a zh_CN locale that must exist; a private
+# one needs no change to the system.
+export LOCPATH="$wine_root/locale"
+if [ ! -d "$LOCPATH/zh_CN.UTF-8" ]; then
+  mkdir -p "$LOCPATH"
+  localedef -i zh_CN -f UTF-8 "$LOCPATH/zh_CN.UTF-8" 2>/dev/null || [ -d "$LOCPATH/zh_CN.UTF-8" ]
+fi
+export LC_ALL=zh_CN.UTF-8
+export WINEARCH=win32
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree=;mshtml="   # no installer prompt can block a run
