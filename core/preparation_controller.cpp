@@ -1,0 +1,150 @@
+#include "preparation_controller.h"
+
+#include <optional>
+
+#include "job_messages.h"
+#include "job_script.h"
+#include "res/resource_ids.h"
+#include "texts.h"
+#include "workspace_files.h"
+
+std::string g_strTempDir;
+
+namespace {
+constexpr int kHiddenWindow = 0;  // show state of the script's console window
+}  // namespace
+
+CPreparationController::CPreparationController(const ControllerPorts& ports)
+    : m_view(ports.view),
+      m_strings(ports.strings),
+      m_workspace(ports.workspace),
+      m_workers(ports.workers),
+      m_targetList(ports.targetList),
+      m_drives(ports.drives),
+      m_commands(ports.commands),
+      m_nListMode(LIST_DRIVE_LETTERS) {}
+
+void CPreparationController::PrepareWorkspace() {
+  g_strTempDir = m_workspace.QueryTempDir();
+  m_view.SetButtonChecked(IDC_PORTABLE_DISK, false);
+  // A tool file that cannot be written is not reported here.
+  m_workspace.WriteResourceToFile(g_strTempDir + kToolFileName, IDR_FBINST_EXE,
+                                  kPayloadResourceType);
+}
+
+void CPreparationController::ResetBootMode() {
+  m_strMakeTemplate = m_strings.LoadText(IDS_MAKE_HDD_TEMPLATE);
+  m_view.SetButtonChecked(IDC_RADIO_HDD, true);
+  m_view.SetButtonChecked(IDC_RADIO_ZIP, false);
+}
+
+void CPreparationController::OnBnClickedHddMode() {
+  if (m_view.IsButtonChecked(IDC_RADIO_ZIP)) m_view.SetButtonChecked(IDC_RADIO_ZIP, false);
+  m_strMakeTemplate = m_strings.LoadText(IDS_MAKE_HDD_TEMPLATE);
+}
+
+void CPreparationController::OnBnClickedZipMode() {
+  if (m_view.IsButtonChecked(IDC_RADIO_HDD)) m_view.SetButtonChecked(IDC_RADIO_HDD, false);
+  m_strMakeTemplate = m_strings.LoadText(IDS_MAKE_ZIP_TEMPLATE);
+}
+
+void CPreparationController::OnBnClickedStart() {
+  if (RefuseWhileJobRuns()) return;
+  if (m_bTargetSelected != 1) {
+    m_view.ShowMessage(kTextNoTarget);
+    return;
+  }
+  m_view.ShowMakeConfirmation();
+}
+
+long CPreparationController::OnMakeConfirmed() {
+  if (RefuseWhileJobRuns()) return 0;
+  m_bTargetSelected = 0;
+  const std::string scriptPath = g_strTempDir + kMakeScriptFileName;
+  const std::optional<std::string> script =
+      ComposeMakeScript(m_strMakeTemplate, DeviceToken(), g_strTempDir);
+  if (!script) {
+    m_view.ShowMessage(kTextNoTarget);
+    return 0;
+  }
+  if (!m_workspace.WriteScriptFile(scriptPath, *script)) return 0;
+  LaunchJob(JOB_MAKE);
+  return 0;
+}
+
+void CPreparationController::OnBnClickedRestore() {
+  if (RefuseWhileJobRuns()) return;
+  const std::optional<std::string> script =
+      m_bTargetSelected == 1
+          ? ComposeRestoreScript(m_strings.LoadText(IDS_RESTORE_TEMPLATE), DeviceToken(),
+                                 g_strTempDir)
+          : std::nullopt;
+  if (!script) {
+    m_view.ShowMessage(kTextNoTarget);
+    return;
+  }
+  m_view.ShowStatusText(kStatusRestoring);
+  m_view.StartBusyAnimation();
+  if (!m_workspace.WriteScriptFile(g_strTempDir + kRestoreScriptFileName, *script)) {
+    // No job runs: take back the signs of one.
+    m_view.StopBusyAnimation();
+    m_view.ShowStatusText("");
+    return;
+  }
+  LaunchJob(JOB_RESTORE);
+}
+
+long CPreparationController::OnJobDone(int jobCode, int outcome) {
+  const bool succeeded = outcome == JOB_SUCCEEDED;
+  if (jobCode == JOB_MAKE) {
+    FinishMake(succeeded);
+  } else if (jobCode == JOB_RESTORE) {
+    FinishRestore(succeeded);
+  }
+  return 0;
+}
+
+void CPreparationController::OnClose() {
+  m_workspace.RemoveFile(g_strTempDir + kToolFileName);
+  m_view.CloseByDefault();
+}
+
+void CPreparationController::OnBnClickedExit() { m_view.EndWithCancel(); }
+
+const std::string& CPreparationController::DeviceToken() const {
+  return m_nListMode == LIST_DRIVE_LETTERS ? m_strDriveToken : m_strDiskToken;
+}
+
+bool CPreparationController::RefuseWhileJobRuns() {
+  if (m_nRunningJob == 0) return false;
+  m_view.ShowMessage(kTextJobStillRunning);
+  return true;
+}
+
+// The script is written; hand the job to a new worker and show that it runs.
+void CPreparationController::LaunchJob(int jobCode) {
+  const bool started = m_workers.StartWorker(jobCode, kHiddenWindow);
+  m_nRunningJob = jobCode;
+  if (jobCode == JOB_MAKE) {
+    m_view.ShowStatusText(kStatusMaking);
+    m_view.StartBusyAnimation();
+  }
+  if (!started) OnJobDone(jobCode, JOB_FAILED);
+}
+
+void CPreparationController::FinishMake(bool succeeded) {
+  m_nRunningJob = 0;
+  m_view.StopBusyAnimation();
+  m_view.ShowStatusText(succeeded ? kStatusMakeSucceeded : kStatusMakeFailed);
+  m_workspace.RemoveFile(g_strTempDir + kMakeScriptFileName);
+  m_workspace.RemoveFile(g_strTempDir + kArchiveFileName);
+  m_view.ShowMessage(succeeded ? kMessageMakeSucceeded : kMessageMakeFailed);
+}
+
+void CPreparationController::FinishRestore(bool succeeded) {
+  m_nRunningJob = 0;
+  m_view.StopBusyAnimation();
+  m_view.ShowStatusText(succeeded ? kStatusRestoreSucceeded : kStatusRestoreFailed);
+  m_view.ShowMessage(succeeded ? kMessageRestoreSucceeded : kMessageRestoreFailed);
+  m_workspace.RemoveFile(g_strTempDir + kRestoreScriptFileName);
+}

@@ -1,0 +1,61 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "controller_ports.h"
+
+// The temp directory, as the system reports it, ending with a backslash.
+// Written once at start-up before any worker exists; read on every thread.
+extern std::string g_strTempDir;
+
+// The state of the disk preparation and the user's commands on it: boot
+// mode, target selection, make and restore jobs and their completion. The
+// main dialog owns one and routes its events here; the controller changes
+// the display only through its view.
+class CPreparationController {
+ public:
+  explicit CPreparationController(const ControllerPorts& ports);
+
+  void PrepareWorkspace();
+  void ResetBootMode();
+
+  // Target listing and selection.
+  void ListDriveLetters();
+  void ListToolDisks();
+  void OnBnClickedRefresh();
+  void OnBnClickedPortableDisk();
+  void OnCbnSelchangeTarget();
+
+  void OnBnClickedHddMode();
+  void OnBnClickedZipMode();
+  void OnBnClickedStart();
+  long OnMakeConfirmed();
+  void OnBnClickedRestore();
+  long OnJobDone(int jobCode, int outcome);
+  void OnClose();
+  void OnBnClickedExit();
+
+ private:
+  const std::string& DeviceToken() const;
+  bool RefuseWhileJobRuns();
+  void LaunchJob(int jobCode);
+  void FinishMake(bool succeeded);
+  void FinishRestore(bool succeeded);
+
+  IControllerView& m_view;
+  IStringTable& m_strings;
+  IWorkspace& m_workspace;
+  IWorkerStarter& m_workers;
+  ITargetList& m_targetList;
+  IDriveSource& m_drives;
+  ICommandProcessor& m_commands;
+
+  std::string m_strMakeTemplate;
+  std::string m_strDriveToken;
+  std::string m_strDiskToken;
+  std::int32_t m_bTargetSelected = 0;
+  std::int32_t m_nListMode;
+  // The job between its start and its UM_JOB_DONE, 0 when none runs. Two
+  // jobs at once would share their files in the temp directory.
+  int m_nRunningJob = 0;
+};

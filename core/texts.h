@@ -1,0 +1,27 @@
+#pragma once
+// The controller's texts. The build stores narrow literals in code page
+// 936, so these are the exact bytes the user sees.
+
+constexpr char kMessageCaption[] = "OrnakU盘启动盘制作工具";
+
+constexpr char kTextNoTarget[] = "请选择USB可移动磁盘!";
+constexpr char kTextJobStillRunning[] = "当前任务尚未完成,请稍候!";
+
+constexpr char kStatusMaking[] = "正在制作请等待....";
+constexpr char kStatusMakeSucceeded[] = "U盘系统制作成功！";
+constexpr char kStatusMakeFailed[] = "U盘系统制作失败！";
+constexpr char kMessageMakeSucceeded[] =
+    "恭喜您,制作完成!【提示:部分U盘打开后提示格式化,请弹出U盘重新插入即可!】";
+constexpr char kMessageMakeFailed[] =
+    "制作失败!请确认U盘已正确连接,并以管理员身份运行本程序后重试!";
+
+constexpr char kStatusRestoring[] = "正在还原U盘请等待....";
+constexpr char kStatusRestoreSucceeded[] = "还原成功,请弹出U盘后重新插入!";
+constexpr char kStatusRestoreFailed[] = "还原失败!";
+constexpr char kMessageRestoreSucceeded[] = "恭喜您,还原成功!请弹出U盘重新插入即可!";
+constexpr char kMessageRestoreFailed[] =
+    "还原失败!请确认U盘已正确连接,并以管理员身份运行本程序后重试!";
+
+constexpr char kPromptSelectUsbDisk[] = "请选择USB可移动磁盘";
+constexpr char kPromptSelectDisk[] = "请选择可移动磁盘";
+constexpr char kRemovableEntrySuffix[] = "(USB可移动存储设备)";

@@ -1,0 +1,26 @@
+#pragma once
+#include <string>
+
+// The steps a worker thread takes for one job: write the boot-file archive
+// (make only), run the job's script hidden, wait for it, and report the job
+// back to the main window with its outcome.
+
+class IWorkerPorts {
+ public:
+  // False when the file could not be written whole.
+  virtual bool WriteResourceToFile(const std::string& path, unsigned short id,
+                                   const char* type) = 0;
+  // Runs the script by the system's action for a batch file and waits until
+  // its process ends; true only when it started and ended with exit code 0.
+  virtual bool RunScript(const std::string& path, int showState) = 0;
+  // A make is reported with a send, which returns once the main window has
+  // handled it; a restore with a post.
+  virtual void SendJobDone(int jobCode, int outcome) = 0;
+  virtual void PostJobDone(int jobCode, int outcome) = 0;
+
+ protected:
+  ~IWorkerPorts() = default;
+};
+
+// Runs one job; a job code other than JOB_MAKE and JOB_RESTORE does nothing.
+void RunJob(IWorkerPorts& ports, int jobCode, int showState);

@@ -1,0 +1,12 @@
+#pragma once
+// Names of the files the program keeps in the temp directory. Each is
+// appended directly to the temp directory, which ends with a backslash.
+
+constexpr char kToolFileName[] = "fbinst.exe";
+constexpr char kArchiveFileName[] = "vesk.fba";
+constexpr char kMakeScriptFileName[] = "command.bat";
+constexpr char kRestoreScriptFileName[] = "destro.bat";
+constexpr char kListingFileName[] = "config.ini";
+
+// Both payloads are resources of this type.
+constexpr char kPayloadResourceType[] = "EXE";

@@ -1,0 +1,133 @@
+#pragma once
+// In-memory stand-ins for the controller's ports. What the controller does
+// to the display is recorded as one ordered list of events, so that tests
+// can check both the texts and their order.
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "controller_ports.h"
+#include "job_messages.h"
+#include "res/resource_ids.h"
+#include "res/script_templates.h"
+
+class FakeView : public IControllerView {
+ public:
+  bool IsButtonChecked(int id) override { return checked.count(id) != 0; }
+  void SetButtonChecked(int id, bool on) override {
+    if (on) checked.insert(id); else checked.erase(id);
+  }
+  void ShowStatusText(const std::string& text) override { events.push_back("status:" + text); }
+  void StartBusyAnimation() override { events.push_back("animation:start"); }
+  void StopBusyAnimation() override { events.push_back("animation:stop"); }
+  void ShowMessage(const std::string& text) override {
+    events.push_back("message:" + text);
+    if (whileMessageShown) whileMessageShown();
+  }
+  void ShowMakeConfirmation() override { events.push_back("confirm"); }
+  void CloseByDefault() override { events.push_back("close"); }
+  void EndWithCancel() override { events.push_back("cancel"); }
+
+  std::set<int> checked;
+  std::vector<std::string> events;
+  std::function<void()> whileMessageShown;
+};
+
+class FakeStrings : public IStringTable {
+ public:
+  std::string LoadText(unsigned id) override {
+    switch (id) {
+      case IDS_MAKE_HDD_TEMPLATE: return MAKE_HDD_TEMPLATE;
+      case IDS_MAKE_ZIP_TEMPLATE: return MAKE_ZIP_TEMPLATE;
+      case IDS_RESTORE_TEMPLATE: return RESTORE_TEMPLATE;
+      default: return "";
+    }
+  }
+};
+
+class FakeWorkspace : public IWorkspace {
+ public:
+  std::string QueryTempDir() override { return tempDir; }
+  bool WriteResourceToFile(const std::string& path, unsigned short id, const char*) override {
+    files[path] = "resource " + std::to_string(id);
+    return true;
+  }
+  bool WriteScriptFile(const std::string& path, const std::string& text) override {
+    if (failScriptWrites) return false;
+    files[path] = text;
+    return true;
+  }
+  std::optional<std::vector<std::string>> ReadTextLines(const std::string& path) override {
+    const auto file = files.find(path);
+    if (file == files.end()) return std::nullopt;
+    return listingLines;
+  }
+  void RemoveFile(const std::string& path) override { files.erase(path); }
+
+  bool Has(const std::string& name) const { return files.count(tempDir + name) != 0; }
+  std::string Content(const std::string& name) const {
+    const auto file = files.find(tempDir + name);
+    return file == files.end() ? "" : file->second;
+  }
+
+  std::string tempDir = "C:\\Temp\\";
+  std::map<std::string, std::string> files;
+  std::vector<std::string> listingLines;  // what a listing file holds
+  bool failScriptWrites = false;
+};
+
+class FakeWorkers : public IWorkerStarter {
+ public:
+  explicit FakeWorkers(std::vector<std::string>& events) : m_events(events) {}
+  bool StartWorker(int jobCode, int showState) override {
+    m_events.push_back("worker:" + std::to_string(jobCode));
+    started.push_back({jobCode, showState});
+    return canStart;
+  }
+  struct Job { int code; int showState; };
+  std::vector<Job> started;
+  bool canStart = true;
+
+ private:
+  std::vector<std::string>& m_events;
+};
+
+class FakeTargetList : public ITargetList {
+ public:
+  void RemoveAll() override { entries.clear(); prompt.clear(); selected.reset(); }
+  void AddEntry(const std::string& text) override { entries.insert(text); }
+  void SetPrompt(const std::string& text) override { prompt = text; }
+  std::optional<std::string> SelectedEntry() override { return selected; }
+
+  std::multiset<std::string> entries;  // sorted, as the combo box keeps them
+  std::string prompt;
+  std::optional<std::string> selected;
+};
+
+class FakeDrives : public IDriveSource {
+ public:
+  std::vector<std::string> LogicalDriveRoots() override { return roots; }
+  bool IsRemovableDrive(const std::string& root) override { return removable.count(root) != 0; }
+  std::vector<std::string> roots;
+  std::set<std::string> removable;
+};
+
+// Running the listing command "creates" the listing file with the lines the
+// test gave, unless the tool is said to be missing.
+class FakeCommandProcessor : public ICommandProcessor {
+ public:
+  explicit FakeCommandProcessor(FakeWorkspace& workspace) : m_workspace(workspace) {}
+  void Run(const std::string& text) override {
+    commands.push_back(text);
+    if (toolPresent) m_workspace.files[m_workspace.tempDir + "config.ini"] = "listing";
+  }
+  std::vector<std::string> commands;
+  bool toolPresent = true;
+
+ private:
+  FakeWorkspace& m_workspace;
+};

@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include "controller_fixture.h"
+
+using Entries = std::multiset<std::string>;
+
+TEST_F(ControllerTest, DriveListHoldsRemovableDrivesButNeverA) {
+  drives.roots = {"A:\\", "B:\\", "C:\\", "H:\\", "I:\\"};
+  drives.removable = {"A:\\", "B:\\", "H:\\"};
+  StartUp();
+  EXPECT_EQ(targetList.entries, (Entries{"B:(USB可移动存储设备)", "H:(USB可移动存储设备)"}));
+  EXPECT_EQ(targetList.prompt, "请选择USB可移动磁盘");
+}
+
+TEST_F(ControllerTest, DriveEntryGivesItsLetterAsToken) {
+  StartUp();
+  MakeOn("H:(USB可移动存储设备)");
+  EXPECT_NE(workspace.Content("command.bat").find("fbinst H: format"), std::string::npos);
+}
+
+TEST_F(ControllerTest, ToolListingFillsTheListAndLeavesNoListingFile) {
+  workspace.listingLines = {"(hd0): 41943040 (20g)", "(hd1): 2097152 (1g) *", ""};
+  StartUp();
+  SwitchToolDisks(true);
+  ASSERT_EQ(commands.commands.size(), 1u);
+  EXPECT_EQ(commands.commands[0], "\"\"C:\\Temp\\fbinst\" -l>\"C:\\Temp\\config.ini\"\"");
+  EXPECT_EQ(targetList.entries, (Entries{"", "(hd0): 41943040 (20g)", "(hd1): 2097152 (1g) *"}));
+  EXPECT_FALSE(workspace.Has("config.ini"));
+  EXPECT_EQ(targetList.prompt, "请选择USB可移动磁盘");
+
+  controller.OnBnClickedRefresh();
+  EXPECT_EQ(commands.commands.size(), 2u) << "refresh in tool mode lists again";
+  EXPECT_FALSE(workspace.Has("config.ini"));
+  EXPECT_EQ(targetList.prompt, "请选择可移动磁盘");
+}
+
+TEST_F(ControllerTest, MissingListingFileLeavesAnEmptyListWithItsPrompt) {
+  commands.toolPresent = false;
+  StartUp();
+  SwitchToolDisks(true);
+  EXPECT_TRUE(targetList.entries.empty());
+  EXPECT_EQ(targetList.prompt, "请选择USB可移动磁盘");
+  EXPECT_TRUE(view.events.empty()) << "no message for a missing listing";
+}
+
+TEST_F(ControllerTest, ToolDiskTokenIsTheWholeDiskName) {
+  StartUp();
+  SwitchToolDisks(true);
+  for (const auto& [entry, token] : std::vector<std::pair<std::string, std::string>>{
+           {"(hd1): 2097152 (1g)", "(hd1)"}, {"(hd12): 2097152 (1g) *", "(hd12)"}}) {
+    MakeOn(entry);
+    EXPECT_NE(workspace.Content("command.bat").find("fbinst " + token + " pack"),
+              std::string::npos)
+        << entry;
+    controller.OnJobDone(JOB_MAKE, JOB_SUCCEEDED);
+  }
+}
+
+TEST_F(ControllerTest, EntriesThatNameNoDiskMakeNoTarget) {
+  StartUp();
+  for (const char* entry : {"", "H", "1:(USB可移动存储设备)"}) {
+    Select(entry);
+    controller.OnBnClickedStart();
+  }
+  SwitchToolDisks(true);
+  for (const char* entry : {"", "(hd)", "(hdx): 1 (0m)", "hd1: 1 (0m)", "(hd1 & del x)"}) {
+    Select(entry);
+    controller.OnBnClickedStart();
+  }
+  EXPECT_EQ(TakeEvents(), std::vector<std::string>(8, "message:请选择USB可移动磁盘!"));
+
+  Select("(hd2): 2097152 (1g)");
+  Select("garbage");
+  controller.OnBnClickedStart();
+  controller.OnMakeConfirmed();
+  EXPECT_NE(workspace.Content("command.bat").find("fbinst (hd2) pack"), std::string::npos)
+      << "an entry naming no disk leaves the earlier selection in place";
+}
+
+TEST_F(ControllerTest, ListSwitchAndRefreshClearTheSelection) {
+  StartUp();
+  Select("H:(USB可移动存储设备)");
+  SwitchToolDisks(true);
+  SwitchToolDisks(false);
+  EXPECT_EQ(targetList.prompt, "请选择USB可移动磁盘");
+  controller.OnBnClickedStart();
+
+  Select("H:(USB可移动存储设备)");
+  controller.OnBnClickedRefresh();
+  EXPECT_EQ(targetList.prompt, "请选择可移动磁盘");
+  controller.OnBnClickedStart();
+  EXPECT_EQ(TakeEvents(),
+            (std::vector<std::string>{"message:请选择USB可移动磁盘!", "message:请选择USB可移动磁盘!"}));
+}
+
+TEST_F(ControllerTest, EachListModeKeepsItsOwnToken) {
+  StartUp();
+  Select("H:(USB可移动存储设备)");
+  SwitchToolDisks(true);
+  Select("(hd3): 2097152 (1g)");
+  SwitchToolDisks(false);
+  Select("I:(USB可移动存储设备)");
+  SwitchToolDisks(true);
+  controller.OnBnClickedRestore();
+  EXPECT_EQ(TakeEvents(), std::vector<std::string>{"message:请选择USB可移动磁盘!"});
+  Select("(hd3): 2097152 (1g)");
+  controller.OnBnClickedRestore();
+  EXPECT_NE(workspace.Content("destro.bat").find("fbinst (hd3) format"), std::string::npos);
+}

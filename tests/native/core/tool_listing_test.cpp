@@ -1,0 +1,24 @@
+#include <gtest/gtest.h>
+
+#include "tool_interface.h"
+
+TEST(ToolListing, LinesFollowTheToolsFormat) {
+  struct Case {
+    int disk;
+    unsigned long sectors;
+    bool bootLayout;
+    const char* line;
+  };
+  const Case cases[] = {
+      {0, 2048, false, "(hd0): 2048 (1m)"},
+      {1, 3071, false, "(hd1): 3071 (1m)"},        // 1.4995 MiB rounds down
+      {1, 3072, true, "(hd1): 3072 (2m) *"},       // 1.5 MiB rounds up
+      {2, 2095104, false, "(hd2): 2095104 (1023m)"},
+      {3, 2096127, false, "(hd3): 2096127 (1023m)"},
+      {4, 2096128, false, "(hd4): 2096128 (1g)"},  // rounds to 1024 MiB: shown in gibibytes
+      {12, 3145728, true, "(hd12): 3145728 (2g) *"},
+      {5, 0, false, "(hd5): 0 (0m)"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(fbinst::FormatListingLine(c.disk, c.sectors, c.bootLayout), c.line);
+}
