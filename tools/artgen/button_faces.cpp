@@ -15,6 +15,8 @@ struct CaptionedButton {
   int caption_pixels;
   Rect design;  // in the window's client area
   int bitmap_width, bitmap_height;
+  // As the program's resources fix it; for some faces two bytes more than
+  // the pixel rows need, which the bitmap writer pads.
   std::size_t resource_size;
 };
 
@@ -24,6 +26,11 @@ constexpr CaptionedButton kCaptionedButtons[] = {
     {"btn_exit", "退出", 14, skin::kExitButton, 94, 28, 7'994},
     {"btn_refresh", "刷新", 13, skin::kRefreshButton, 72, 21, 4'578},
 };
+
+// The title buttons show the left 30 columns of faces drawn wider than that.
+constexpr int kTitleFaceHeight = 23;
+constexpr int kMinimizeFaceWidth = 38, kCloseFaceWidth = 49;
+constexpr std::size_t kMinimizeResourceSize = 2'710, kCloseResourceSize = 3'446;
 
 enum class Face { kNormal, kPressed };
 
@@ -61,7 +68,7 @@ Image draw_captioned(const CaptionedButton& button, Face face, const Font& font)
 // Minimise: a white bar on the header's green, flat like the band it sits on.
 Image draw_minimize(Face face) {
   const bool pressed = face == Face::kPressed;
-  Image image(38, 23);
+  Image image(kMinimizeFaceWidth, kTitleFaceHeight);
   const Paint band = shifted(skin::header_band(), skin::kMinimizeButton.left, skin::kMinimizeButton.top);
   image.fill({0, 0, image.width(), image.height()},
              pressed ? Paint([=](int x, int y) { return mix(band(x, y), {0, 60, 10}, 1, 3); }) : band);
@@ -72,7 +79,7 @@ Image draw_minimize(Face face) {
 // Close: a white cross on orange.
 Image draw_close(Face face) {
   const bool pressed = face == Face::kPressed;
-  Image image(49, 23, pressed ? Rgba{200, 78, 22} : Rgba{240, 110, 36});
+  Image image(kCloseFaceWidth, kTitleFaceHeight, pressed ? Rgba{200, 78, 22} : Rgba{240, 110, 36});
   const double drop = pressed ? 1 : 0;
   const Region cross = unite(stroke(18.2, 6.2 + drop, 28.8, 16.8 + drop, 2), stroke(28.8, 6.2 + drop, 18.2, 16.8 + drop, 2));
   image.composite(0, 0, rasterise(cross, image.width(), image.height()), solid(skin::kWhite));
@@ -86,8 +93,8 @@ std::vector<ButtonFace> draw_button_faces(const Font& font) {
   for (Face face : {Face::kNormal, Face::kPressed}) {
     for (const CaptionedButton& button : kCaptionedButtons)
       faces.push_back({std::string(button.name) + suffix(face), draw_captioned(button, face, font), button.resource_size});
-    faces.push_back({std::string("btn_minimize") + suffix(face), draw_minimize(face), 2'710});
-    faces.push_back({std::string("btn_close") + suffix(face), draw_close(face), 3'446});
+    faces.push_back({std::string("btn_minimize") + suffix(face), draw_minimize(face), kMinimizeResourceSize});
+    faces.push_back({std::string("btn_close") + suffix(face), draw_close(face), kCloseResourceSize});
   }
   return faces;
 }

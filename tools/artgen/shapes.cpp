@@ -25,10 +25,6 @@ Region rounded_rect(double left, double top, double right, double bottom, double
   };
 }
 
-Region disc(double cx, double cy, double radius) {
-  return [=](double x, double y) { return std::hypot(x - cx, y - cy) <= radius; };
-}
-
 Region stroke(double x0, double y0, double x1, double y1, double width) {
   return [=](double x, double y) { return distance_to_segment(x, y, x0, y0, x1, y1) <= width / 2; };
 }
@@ -44,10 +40,6 @@ Region open_ring(double cx, double cy, double radius, double width, double gap_d
 
 Region unite(Region a, Region b) {
   return [=](double x, double y) { return a(x, y) || b(x, y); };
-}
-
-Region subtract(Region from, Region cut) {
-  return [=](double x, double y) { return from(x, y) && !cut(x, y); };
 }
 
 CoverageMask rasterise(const Region& region, int width, int height, int samples_per_axis) {

@@ -9,13 +9,11 @@
 using Region = std::function<bool(double x, double y)>;
 
 Region rounded_rect(double left, double top, double right, double bottom, double radius);
-Region disc(double cx, double cy, double radius);
 // A stroke of the given width along the segment, with round ends.
 Region stroke(double x0, double y0, double x1, double y1, double width);
 // A ring opened by a gap of `gap_degrees` centred on its top.
 Region open_ring(double cx, double cy, double radius, double width, double gap_degrees);
 Region unite(Region a, Region b);
-Region subtract(Region from, Region cut);
 
 // Coverage of `region` over a width x height grid, estimated with an evenly
 // spaced grid of samples in each pixel, so edges come out anti-aliased.

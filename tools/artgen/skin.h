@@ -22,7 +22,6 @@ constexpr Rect kRestoreButton{383, 479, 93, 26};
 constexpr Rect kExitButton{506, 479, 93, 26};
 constexpr Rect kRefreshButton{529, 450, 72, 21};
 constexpr Rect kMinimizeButton{730, 0, 30, 23};
-constexpr Rect kCloseButton{758, 0, 30, 23};
 
 constexpr Rgba kWhite{255, 255, 255};
 // Text colour of the window's transparent labels; the painted prompt matches it.
