@@ -11,6 +11,7 @@ packages=(
   xvfb x11-apps imagemagick icoutils
   fonts-wqy-microhei
   clang libclang-rt-14-dev libgif-dev
+  libfreetype-dev pkg-config bc
 )
 
 as_root() {

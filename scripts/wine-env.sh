@@ -10,7 +10,8 @@ if [ ! -d "$LOCPATH/zh_CN.UTF-8" ]; then
   mkdir -p "$LOCPATH"
   localedef -i zh_CN -f UTF-8 "$LOCPATH/zh_CN.UTF-8" 2>/dev/null || [ -d "$LOCPATH/zh_CN.UTF-8" ]
 fi
-export LC_ALL=zh_CN.UTF-8
+# (bash itself may not load the fresh locale; its complaint is noise)
+{ export LC_ALL=zh_CN.UTF-8; } 2>/dev/null
 export WINEARCH=win32
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree=;mshtml="   # no installer prompt can block a run

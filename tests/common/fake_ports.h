@@ -1,7 +1,7 @@
 #pragma once
-// In-memory stand-ins for the controller's ports. What the controller does
-// to the display is recorded as one ordered list of events, so that tests
-// can check both the texts and their order.
+// In-memory stand-ins for the controller's ports, for the native and the
+// Windows tests. What the controller does to the display is recorded as one
+// ordered list of events, so that tests can check texts and order.
 
 #include <functional>
 #include <map>

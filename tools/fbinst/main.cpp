@@ -28,7 +28,7 @@ int Fail(int code, const std::string& message) {
 
 // The arguments as the caller wrote them: on Windows the raw command line
 // after the program name, so that quoting shows in the log.
-std::string ArgumentText(const std::vector<std::string>& args) {
+std::string ArgumentText([[maybe_unused]] const std::vector<std::string>& args) {
 #ifdef _WIN32
   const char* line = GetCommandLineA();
   const bool quoted = *line == '"';

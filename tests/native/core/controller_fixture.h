@@ -1,7 +1,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include "fake_ports.h"
+#include "tests/common/fake_ports.h"
 #include "preparation_controller.h"
 
 // A controller wired to fakes, started up as the dialog starts it, with a

@@ -1,0 +1,48 @@
+# The project's habits. Every target first installs what is missing.
+#   make run    build, then start the program under Wine
+#   make test   build both, run every test tier
+#   make build  the native and the Windows build
+#   make dist   the Windows program at dist/OrnakUSB.exe
+#   make bench  the benchmarks, with their ratios against a baseline
+# Release payloads: make dist FBINST_EXE=/path/fbinst.exe BOOT_ARCHIVE=/path/archive.fba
+
+NATIVE_DIR := build/native
+WIN32_DIR  := build/win32
+JOBS       ?= $(shell nproc)
+
+PAYLOAD_FLAGS := $(if $(FBINST_EXE),-DFBINST_EXE=$(abspath $(FBINST_EXE))) \
+                 $(if $(BOOT_ARCHIVE),-DBOOT_ARCHIVE=$(abspath $(BOOT_ARCHIVE)))
+
+.PHONY: setup build native win32 test dist run bench clean
+
+setup:
+	@scripts/setup-host.sh
+
+native: setup
+	@cmake -S . -B $(NATIVE_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake --build $(NATIVE_DIR) -j$(JOBS)
+
+win32: setup
+	@cmake -S . -B $(WIN32_DIR) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw32.cmake \
+	  -DCMAKE_BUILD_TYPE=Release $(PAYLOAD_FLAGS) >/dev/null
+	@cmake --build $(WIN32_DIR) -j$(JOBS)
+
+build: native win32
+
+test: build
+	ctest --test-dir $(NATIVE_DIR) --output-on-failure -j$(JOBS)
+	ctest --test-dir $(WIN32_DIR) --output-on-failure -j$(JOBS)
+
+dist: win32
+	@mkdir -p dist
+	@cp $(WIN32_DIR)/ui/OrnakUSB.exe dist/OrnakUSB.exe
+	@echo "dist/OrnakUSB.exe"
+
+run: dist
+	@scripts/run-program.sh $(WIN32_DIR)/wine dist/OrnakUSB.exe
+
+bench: build
+	@scripts/bench-archive-write.sh $(WIN32_DIR)
+
+clean:
+	rm -rf build dist

@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Starts the program under Wine as a user would, in a prefix of its own that
+# outlives the run (build/.../wine/run). On $DISPLAY when there is one;
+# otherwise on a private Xvfb display, with a screenshot after a few seconds.
+# Usage: run-program.sh WINE_ROOT PROGRAM.exe
+set -euo pipefail
+here=$(dirname "$(realpath "$0")")
+. "$here/wine-env.sh" "$1"
+program=$(realpath "$2")
+
+[ -f "$wine_template/.ready" ] || "$here/wine-prefix.sh" "$wine_root"
+export WINEPREFIX="$wine_root/run"
+[ -d "$WINEPREFIX" ] || cp -a "$wine_template" "$WINEPREFIX"
+
+if [ -n "${DISPLAY:-}" ]; then
+  exec wine "$program"
+fi
+
+exec {display_fd}<> <(:)
+Xvfb -displayfd "$display_fd" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb_pid=$!
+trap 'timeout 10 wineserver -k >/dev/null 2>&1 || true; kill $xvfb_pid 2>/dev/null || true' EXIT
+read -r -t 20 display_number <&"$display_fd"
+export DISPLAY=":$display_number"
+wine "$program" &
+sleep 5
+shot="$wine_root/run-screenshot.png"
+xwd -root -silent -display "$DISPLAY" | convert xwd:- "$shot"
+echo "No DISPLAY here: the program ran on a private display; its screen is in $shot"

@@ -1,0 +1,143 @@
+// Make and restore jobs run for real: the controller with the Windows ports,
+// CMyThread, Wine's command processor and the stand-in tool on image files.
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include "core/job_messages.h"
+#include "core/preparation_controller.h"
+#include "frame/main_window.h"
+#include "job_window.h"
+#include "tests/common/fake_ports.h"
+#include "wine_workspace.h"
+#include "win32/listing_ports.h"
+#include "win32/my_thread.h"
+#include "win32/resource_strings.h"
+#include "win32/win32_workspace.h"
+#include "win32/worker_launcher.h"
+
+namespace {
+
+const std::string kDriveH = "H:(USB可移动存储设备)";
+constexpr unsigned long long kDiskBytes = 128ull << 20;  // room for the archive
+
+class Jobs : public ::testing::TestWithParam<std::string> {
+ protected:
+  Jobs() : m_workspace(GetParam()), m_window([this](const JobReport& r) { OnReport(r); }) {
+    AfxSetMainWnd(m_window.Handle());
+    m_workspace.AddDisk(1, kDiskBytes);
+    drives.roots = {"H:\\"};
+    drives.removable = {"H:\\"};
+    controller.PrepareWorkspace();
+    controller.ListDriveLetters();
+    controller.ResetBootMode();
+  }
+
+  // As the main dialog does: UM_JOB_DONE goes to the controller. The
+  // archive is compared here, before the controller deletes it.
+  void OnReport(const JobReport& report) {
+    if (report.jobCode == JOB_MAKE)
+      archiveMatchesInput = SameFileContent(m_workspace.TempDir() + "vesk.fba", ARCHIVE_INPUT);
+    controller.OnJobDone(static_cast<int>(report.jobCode), static_cast<int>(report.outcome));
+  }
+
+  void Select(const std::string& entry) {
+    targetList.selected = entry;
+    controller.OnCbnSelchangeTarget();
+  }
+
+  JobReport RunToReport() {
+    JobReport report;
+    EXPECT_TRUE(m_window.WaitForReport(report)) << "the job never reported";
+    return report;
+  }
+
+  WineWorkspace m_workspace;
+  JobWindow m_window;
+  FakeView view;
+  FakeTargetList targetList;
+  FakeDrives drives;
+  CResourceStrings strings;
+  CWin32Workspace files;
+  CWorkerLauncher workers;
+  CCommandProcessor commands;
+  CPreparationController controller{
+      ControllerPorts{view, strings, files, workers, targetList, drives, commands}};
+  bool archiveMatchesInput = false;
+};
+
+}  // namespace
+
+TEST_P(Jobs, MakeFormatsLoadsAndPacksTheSelectedDisk) {
+  const std::string temp = m_workspace.TempDir();
+  ASSERT_EQ(g_strTempDir, temp);
+  ASSERT_TRUE(SameFileContent(temp + "fbinst.exe", TOOL_INPUT));
+  {  // a stale archive from an earlier run is replaced
+    HANDLE stale = CreateFileA((temp + "vesk.fba").c_str(), GENERIC_WRITE, 0, nullptr,
+                               CREATE_ALWAYS, 0, nullptr);
+    CloseHandle(stale);
+  }
+  Select(kDriveH);
+  controller.OnBnClickedStart();
+  controller.OnMakeConfirmed();
+
+  const JobReport report = RunToReport();
+  EXPECT_EQ(report.jobCode, static_cast<WPARAM>(JOB_MAKE));
+  EXPECT_EQ(report.outcome, JOB_SUCCEEDED);
+  EXPECT_TRUE(report.sent) << "a make is reported by SendMessage";
+  EXPECT_TRUE(archiveMatchesInput) << "vesk.fba holds resource 134 byte for byte";
+  EXPECT_EQ(m_workspace.ToolLog(),
+            "H: format --extended 105m --force --fat32 --align --primary 8m\n"
+            "H: load \"" + temp + "vesk.fba\"\n"
+            "H: pack\n");
+  EXPECT_EQ(view.events.back(),
+            "message:恭喜您,制作完成!【提示:部分U盘打开后提示格式化,请弹出U盘重新插入即可!】");
+  EXPECT_FALSE(m_workspace.Exists("command.bat") || m_workspace.Exists("vesk.fba"));
+  EXPECT_TRUE(m_workspace.Exists("fbinst.exe"));
+}
+
+TEST_P(Jobs, RestoreWritesThePlainLayoutAndReportsByPost) {
+  Select(kDriveH);
+  controller.OnBnClickedRestore();
+  const JobReport report = RunToReport();
+  EXPECT_EQ(report.jobCode, static_cast<WPARAM>(JOB_RESTORE));
+  EXPECT_EQ(report.outcome, JOB_SUCCEEDED);
+  EXPECT_FALSE(report.sent) << "a restore is reported by PostMessage";
+  EXPECT_EQ(m_workspace.ToolLog(), "H: format --raw --force\n");
+  EXPECT_EQ(view.events.back(), "message:恭喜您,还原成功!请弹出U盘重新插入即可!");
+  EXPECT_FALSE(m_workspace.Exists("destro.bat") || m_workspace.Exists("vesk.fba"));
+}
+
+TEST_P(Jobs, RestoreOfADiskTheToolRefusesIsReportedAsFailed) {
+  drives.roots = {"J:\\"};
+  drives.removable = {"J:\\"};
+  controller.ListDriveLetters();
+  Select("J:(USB可移动存储设备)");
+  controller.OnBnClickedRestore();
+  const JobReport report = RunToReport();
+  EXPECT_EQ(report.outcome, JOB_FAILED);
+  EXPECT_EQ(view.events.back(),
+            "message:还原失败!请确认U盘已正确连接,并以管理员身份运行本程序后重试!");
+  EXPECT_FALSE(m_workspace.Exists("destro.bat"));
+}
+
+TEST_P(Jobs, WorkerIgnoresUnknownJobs) {
+  ASSERT_TRUE(files.WriteScriptFile(m_workspace.TempDir() + "destro.bat", "@exit 3"));
+  CMyThread* worker = AfxBeginThread<CMyThread>();
+  ASSERT_NE(worker, nullptr);
+  // The worker handles its messages in order: had the unknown jobs reported
+  // anything, that report would come first.
+  ASSERT_TRUE(worker->PostThreadMessage(UM_RUN_JOB, 99, 0));
+  ASSERT_TRUE(worker->PostThreadMessage(UM_RUN_JOB, JOB_MAKE + 1, 0));
+  ASSERT_TRUE(worker->PostThreadMessage(UM_RUN_JOB, JOB_RESTORE, 0));
+  const JobReport report = RunToReport();
+  EXPECT_EQ(report.jobCode, static_cast<WPARAM>(JOB_RESTORE));
+  EXPECT_EQ(report.outcome, JOB_FAILED) << "the script's exit code 3 is a failure";
+  EXPECT_FALSE(m_workspace.Exists("vesk.fba"));
+}
+
+// An ordinary temp directory, one with blanks, and one with the characters
+// that the command processor treats specially.
+INSTANTIATE_TEST_SUITE_P(TempDirs, Jobs,
+                         ::testing::Values("ornak jobs", "a&b%c^d!e", "ornakjobs"));

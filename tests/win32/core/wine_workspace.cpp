@@ -1,0 +1,94 @@
+#include "wine_workspace.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+namespace {
+
+std::string SystemTempDir() {
+  char path[MAX_PATH + 1] = {};
+  GetTempPathA(MAX_PATH + 1, path);
+  return path;
+}
+
+void RemoveTree(const std::string& dir) {
+  WIN32_FIND_DATAA found;
+  const HANDLE search = FindFirstFileA((dir + "*").c_str(), &found);
+  if (search != INVALID_HANDLE_VALUE) {
+    do {
+      const std::string name = found.cFileName;
+      if (name == "." || name == "..") continue;
+      if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+        RemoveTree(dir + name + "\\");
+      } else {
+        DeleteFileA((dir + name).c_str());
+      }
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
+  }
+  RemoveDirectoryA(dir.c_str());
+}
+
+}  // namespace
+
+WineWorkspace::WineWorkspace(const std::string& folderName) {
+  static const std::string systemTemp = SystemTempDir();
+  m_tempDir = systemTemp + folderName + "\\";
+  m_diskDir = systemTemp + "disks of " + folderName + "\\";
+  RemoveTree(m_tempDir);
+  RemoveTree(m_diskDir);
+  CreateDirectoryA(m_tempDir.c_str(), nullptr);
+  CreateDirectoryA(m_diskDir.c_str(), nullptr);
+  SetEnvironmentVariableA("TMP", m_tempDir.c_str());
+  SetEnvironmentVariableA("TEMP", m_tempDir.c_str());
+  SetEnvironmentVariableA("FBINST_DISKS", m_diskDir.c_str());
+  SetEnvironmentVariableA("FBINST_DRIVES", "H:=1;I:=2");
+  SetEnvironmentVariableA("FBINST_LOG", (m_diskDir + "calls.log").c_str());
+}
+
+WineWorkspace::~WineWorkspace() {
+  SetEnvironmentVariableA("TMP", nullptr);
+  SetEnvironmentVariableA("TEMP", nullptr);
+  RemoveTree(m_tempDir);
+  RemoveTree(m_diskDir);
+}
+
+void WineWorkspace::AddDisk(int number, unsigned long long bytes) const {
+  const std::string image = m_diskDir + "hd" + std::to_string(number) + ".img";
+  const HANDLE file = CreateFileA(image.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+  LARGE_INTEGER size;
+  size.QuadPart = static_cast<LONGLONG>(bytes);
+  SetFilePointerEx(file, size, nullptr, FILE_BEGIN);
+  SetEndOfFile(file);
+  CloseHandle(file);
+}
+
+std::string WineWorkspace::ToolLog() const {
+  std::ifstream in(m_diskDir + "calls.log");  // text mode: CR LF reads as one line end
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+bool WineWorkspace::Exists(const std::string& name) const {
+  return GetFileAttributesA((m_tempDir + name).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+bool SameFileContent(const std::string& first, const std::string& second) {
+  std::ifstream a(first, std::ios::binary), b(second, std::ios::binary);
+  if (!a || !b) return false;
+  std::vector<char> bufferA(1 << 20), bufferB(1 << 20);
+  while (a && b) {
+    a.read(bufferA.data(), static_cast<std::streamsize>(bufferA.size()));
+    b.read(bufferB.data(), static_cast<std::streamsize>(bufferB.size()));
+    if (a.gcount() != b.gcount() ||
+        !std::equal(bufferA.begin(), bufferA.begin() + a.gcount(), bufferB.begin()))
+      return false;
+  }
+  return a.eof() && b.eof();
+}

@@ -1,0 +1,28 @@
+#pragma once
+// A private temp directory and disk folder for one Windows test: sets TMP
+// and TEMP so that GetTempPathA reports the folder, and the stand-in tool's
+// environment (its disk images, drive letters and call log).
+
+#include <string>
+
+class WineWorkspace {
+ public:
+  // folderName may hold blanks and characters special to the command
+  // processor; it is created under the system's temp directory.
+  explicit WineWorkspace(const std::string& folderName);
+  ~WineWorkspace();
+
+  const std::string& TempDir() const { return m_tempDir; }
+  // Adds disk image hdN.img of the given size.
+  void AddDisk(int number, unsigned long long bytes) const;
+  // The lines the stand-in logged, one per call.
+  std::string ToolLog() const;
+  bool Exists(const std::string& name) const;
+
+ private:
+  std::string m_tempDir;
+  std::string m_diskDir;
+};
+
+// True when both files hold the same bytes.
+bool SameFileContent(const std::string& first, const std::string& second);

@@ -1,0 +1,15 @@
+#pragma once
+#include "core/controller_ports.h"
+
+// The system's drives, by letter and type.
+class CWin32Drives : public IDriveSource {
+ public:
+  std::vector<std::string> LogicalDriveRoots() override;
+  bool IsRemovableDrive(const std::string& root) override;
+};
+
+// The command processor, through the C run time's system().
+class CCommandProcessor : public ICommandProcessor {
+ public:
+  void Run(const std::string& commandText) override;
+};

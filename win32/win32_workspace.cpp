@@ -1,0 +1,41 @@
+#include "win32_workspace.h"
+
+#include <windows.h>
+
+#include "core/texts.h"
+#include "frame/file.h"
+#include "frame/main_window.h"
+#include "write_resource.h"
+
+std::string CWin32Workspace::QueryTempDir() {
+  char path[MAX_PATH + 1] = {};
+  const DWORD length = GetTempPathA(MAX_PATH + 1, path);
+  return length > 0 && length <= MAX_PATH ? std::string(path, length) : std::string();
+}
+
+bool CWin32Workspace::WriteResourceToFile(const std::string& path, unsigned short id,
+                                          const char* type) {
+  return ::WriteResourceToFile(path, id, type);
+}
+
+bool CWin32Workspace::WriteScriptFile(const std::string& path, const std::string& text) {
+  try {
+    CFile file(path.c_str(), CFile::modeCreate | CFile::modeReadWrite);
+    file.Write(text.data(), static_cast<DWORD>(text.size()));
+    file.Close();
+    return true;
+  } catch (const CFileException& error) {
+    error.ReportError(AfxGetMainWnd(), kMessageCaption);
+    return false;
+  }
+}
+
+std::optional<std::vector<std::string>> CWin32Workspace::ReadTextLines(const std::string& path) {
+  CStdioFile file;
+  if (!file.OpenForReading(path.c_str())) return std::nullopt;
+  std::vector<std::string> lines;
+  for (std::string line; file.ReadString(line);) lines.push_back(line);
+  return lines;
+}
+
+void CWin32Workspace::RemoveFile(const std::string& path) { DeleteFileA(path.c_str()); }
