@@ -17,6 +17,6 @@ clang++ -std=c++17 -O1 -g \
   "$root/picture/gif_stream_view.cpp" "$root/fuzz/gif_splitter_fuzz.cpp" \
   -o "$out/gif_splitter_fuzz"
 
-"$out/gif_splitter_fuzz" -max_total_time="$seconds" -max_len=4096 -timeout=10 \
+"$out/gif_splitter_fuzz" -max_total_time="$seconds" -max_len=8192 -timeout=10 \
   -artifact_prefix="$out/" -print_final_stats=1 \
   "$out/corpus" "$root/fuzz/corpus"

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "fixture_file.h"
 #include "gif_builder.h"
 #include "picture_ex.h"
 
@@ -115,6 +116,18 @@ TEST(BuildPicturesTest, AnimatedGifBecomesFramesAtTheLogicalScreenSize) {
     EXPECT_EQ(frame.delay, expected[i].delay) << i;
     EXPECT_EQ(frame.disposal, expected[i].disposal) << i;
   }
+}
+
+TEST(BuildPicturesTest, BusyAnimationBecomesTwentyFramesOnA120By18Canvas) {
+  const Bytes gif = ReadFixtureFile(BUSY_GIF_PATH);
+  ASSERT_FALSE(gif.empty()) << BUSY_GIF_PATH;
+  PictureUnderTest picture;
+  ASSERT_TRUE(Build(picture, gif));
+  EXPECT_TRUE(picture.m_bParsedAsGif);
+  EXPECT_EQ(picture.m_pStillPicture, nullptr);
+  EXPECT_EQ(picture.m_frames.size(), 20u);
+  EXPECT_EQ(picture.m_nCanvasWidth, 120);
+  EXPECT_EQ(picture.m_nCanvasHeight, 18);
 }
 
 TEST(BuildPicturesTest, FrameWhosePictureFailsIsDroppedAndTheRestKeepOrder) {
