@@ -15,8 +15,10 @@ constexpr unsigned char kGraphicControlLabel = 0xF9;
 constexpr unsigned char kPlainTextLabel = 0x01;
 
 constexpr std::uint32_t kSignatureLength = 6;
-constexpr std::uint32_t kScreenDescriptorEnd = 13;
+constexpr std::uint32_t kScreenWidthOffset = 6;
+constexpr std::uint32_t kScreenHeightOffset = 8;
 constexpr std::uint32_t kScreenPackedOffset = 10;
+constexpr std::uint32_t kScreenDescriptorEnd = 13;
 
 // Fixed parts of the blocks, in front of their sub-block chains. The size
 // bytes inside them are not read: the standard sizes are assumed.
@@ -26,6 +28,14 @@ constexpr std::uint32_t kGraphicControlLength = 8;
 constexpr std::uint32_t kPlainTextFixedLength = 15;
 constexpr std::uint32_t kImagePackedOffset = 9;
 constexpr std::uint32_t kImageFixedLength = 11;  // descriptor and code size
+
+// Fields read from a graphic control extension and an image descriptor.
+constexpr std::uint32_t kControlPackedOffset = 3;  // disposal in bits 2-4
+constexpr std::uint32_t kControlDelayOffset = 4;
+constexpr std::uint32_t kImageLeftOffset = 1;
+constexpr std::uint32_t kImageTopOffset = 3;
+constexpr std::uint32_t kImageWidthOffset = 5;
+constexpr std::uint32_t kImageHeightOffset = 7;
 
 // Bit 7 of a screen or image descriptor's packed byte flags a colour table
 // of 2^(N+1) three-byte entries, N in bits 0-2.
@@ -51,8 +61,8 @@ GifStreamView::GifStreamView(const unsigned char* bytes, std::uint32_t length) {
   m_pBytes = bytes;
   m_nStreamLength = length;
   m_nGlobalTableBytes = tableBytes;
-  m_nScreenWidth = ReadU16(6);
-  m_nScreenHeight = ReadU16(8);
+  m_nScreenWidth = ReadU16(kScreenWidthOffset);
+  m_nScreenHeight = ReadU16(kScreenHeightOffset);
   RewindToFirstBlock();
 }
 
@@ -204,17 +214,17 @@ unsigned char* GifStreamView::CutNextFrame(FrameBlockAllocator& allocator,
   // The walk has measured every block of the span inside the stream, so
   // the fixed fields read below are all there.
   if (span.hasGraphicControl) {
-    frame.delay = ReadU16(span.start + 4);
-    frame.disposal = (m_pBytes[span.start + 3] >> 2) & 7;
+    frame.delay = ReadU16(span.start + kControlDelayOffset);
+    frame.disposal = (m_pBytes[span.start + kControlPackedOffset] >> 2) & 7;
   } else {
     frame.delay = -1;
     frame.disposal = 0;
   }
   if (m_pBytes[span.body] == kImageIntroducer) {
-    frame.left = ReadU16(span.body + 1);
-    frame.top = ReadU16(span.body + 3);
-    frame.width = ReadU16(span.body + 5);
-    frame.height = ReadU16(span.body + 7);
+    frame.left = ReadU16(span.body + kImageLeftOffset);
+    frame.top = ReadU16(span.body + kImageTopOffset);
+    frame.width = ReadU16(span.body + kImageWidthOffset);
+    frame.height = ReadU16(span.body + kImageHeightOffset);
   }
 
   // Head and span come out of the stream, so only the trailer can carry
