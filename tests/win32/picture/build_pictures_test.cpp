@@ -203,12 +203,3 @@ TEST(BuildPicturesTest, FramePicturesOutliveTheBlockAndKeepTheirImageSize) {
 }
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  testing::InitGoogleTest(&argc, argv);
-  // The platform's picture decoders are reached through COM.
-  CoInitialize(nullptr);
-  const int result = RUN_ALL_TESTS();
-  CoUninitialize();
-  return result;
-}
