@@ -4,6 +4,7 @@
 #   make build  the native and the Windows build
 #   make dist   the Windows program at dist/OrnakUSB.exe
 #   make bench  the benchmarks, with their ratios against a baseline
+#   make fuzz   the GIF splitter's fuzz target for five minutes
 # Release payloads: make dist FBINST_EXE=/path/fbinst.exe BOOT_ARCHIVE=/path/archive.fba
 
 NATIVE_DIR := build/native
@@ -13,7 +14,7 @@ JOBS       ?= $(shell nproc)
 PAYLOAD_FLAGS := $(if $(FBINST_EXE),-DFBINST_EXE=$(abspath $(FBINST_EXE))) \
                  $(if $(BOOT_ARCHIVE),-DBOOT_ARCHIVE=$(abspath $(BOOT_ARCHIVE)))
 
-.PHONY: setup build native win32 test dist run bench clean
+.PHONY: setup build native win32 test dist run bench fuzz clean
 
 setup:
 	@scripts/setup-host.sh
@@ -32,17 +33,23 @@ build: native win32
 test: build
 	ctest --test-dir $(NATIVE_DIR) --output-on-failure -j$(JOBS)
 	ctest --test-dir $(WIN32_DIR) --output-on-failure -j$(JOBS)
+	fuzz/run.sh 30
 
 dist: win32
-	@mkdir -p dist
+	@mkdir -p dist/default
 	@cp $(WIN32_DIR)/ui/OrnakUSB.exe dist/OrnakUSB.exe
-	@echo "dist/OrnakUSB.exe"
+	@cp ui/default/2.html dist/default/2.html
+	@echo "dist/OrnakUSB.exe, dist/default/2.html"
 
 run: dist
 	@scripts/run-program.sh $(WIN32_DIR)/wine dist/OrnakUSB.exe
 
 bench: build
 	@scripts/bench-archive-write.sh $(WIN32_DIR)
+	@bench/gif/run.sh
+
+fuzz: setup
+	fuzz/run.sh
 
 clean:
 	rm -rf build dist

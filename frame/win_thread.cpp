@@ -2,7 +2,8 @@
 
 #include <process.h>
 
-#include "main_window.h"
+#include "win_app.h"
+#include "wnd.h"
 
 struct CWinThread::StartContext {
   CWinThread* thread;
@@ -44,7 +45,8 @@ int CWinThread::Run() {
 }
 
 CWinThread* BeginThread(CWinThread* thread, int priority) {
-  thread->m_hMainWnd = AfxGetMainWnd();
+  const CWnd* mainWindow = AfxGetMainWnd();
+  thread->m_hMainWnd = mainWindow ? mainWindow->m_hWnd : nullptr;
   CWinThread::StartContext context{thread, CreateEventA(nullptr, TRUE, FALSE, nullptr), FALSE};
   if (!context.ready) {
     delete thread;

@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Starts the program under Wine as a user would, in a prefix of its own that
-# outlives the run (build/.../wine/run). On $DISPLAY when there is one;
-# otherwise on a private Xvfb display, with a screenshot after a few seconds.
+# outlives the run (build/.../wine/run), set up for a demonstration: a
+# removable drive H: and a fixed drive I:, with the stand-in tool's disk
+# images behind them (H: is disk (hd1), I: is (hd2)) and its call log. On
+# $DISPLAY when there is one; otherwise on a private Xvfb display, with a
+# screenshot after a few seconds.
 # Usage: run-program.sh WINE_ROOT PROGRAM.exe
 set -euo pipefail
 here=$(dirname "$(realpath "$0")")
@@ -11,6 +14,18 @@ program=$(realpath "$2")
 [ -f "$wine_template/.ready" ] || "$here/wine-prefix.sh" "$wine_root"
 export WINEPREFIX="$wine_root/run"
 [ -d "$WINEPREFIX" ] || cp -a "$wine_template" "$WINEPREFIX"
+
+disks="$WINEPREFIX/disks"
+mkdir -p "$disks"
+[ -f "$disks/hd1.img" ] || truncate -s 256M "$disks/hd1.img"
+[ -f "$disks/hd2.img" ] || truncate -s 2G "$disks/hd2.img"
+export FBINST_DISKS="Z:${disks//\//\\}"
+export FBINST_DRIVES="H:=1;I:=2"
+export FBINST_LOG="Z:${disks//\//\\}\\fbinst.log"
+echo "The stand-in tool logs its calls to $disks/fbinst.log"
+
+# The web panel's local page is looked up under the current directory.
+cd "$(dirname "$program")"
 
 if [ -n "${DISPLAY:-}" ]; then
   exec wine "$program"

@@ -4,7 +4,8 @@
 
 #include "core/texts.h"
 #include "frame/file.h"
-#include "frame/main_window.h"
+#include "frame/win_app.h"
+#include "frame/wnd.h"
 #include "write_resource.h"
 
 std::string CWin32Workspace::QueryTempDir() {
@@ -25,7 +26,8 @@ bool CWin32Workspace::WriteScriptFile(const std::string& path, const std::string
     file.Close();
     return true;
   } catch (const CFileException& error) {
-    error.ReportError(AfxGetMainWnd(), kMessageCaption);
+    const CWnd* owner = AfxGetMainWnd();
+    error.ReportError(owner ? owner->m_hWnd : nullptr, kMessageCaption);
     return false;
   }
 }

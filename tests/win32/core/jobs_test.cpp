@@ -7,10 +7,11 @@
 
 #include "core/job_messages.h"
 #include "core/preparation_controller.h"
-#include "frame/main_window.h"
+#include "frame/win_app.h"
+#include "frame/wnd.h"
 #include "job_window.h"
 #include "tests/common/fake_ports.h"
-#include "wine_workspace.h"
+#include "tests/win32/support/wine_workspace.h"
 #include "win32/listing_ports.h"
 #include "win32/my_thread.h"
 #include "win32/resource_strings.h"
@@ -22,10 +23,14 @@ namespace {
 const std::string kDriveH = "H:(USB可移动存储设备)";
 constexpr unsigned long long kDiskBytes = 128ull << 20;  // room for the archive
 
+// Workers report to the application's main window: here the test's window.
+CWinApp g_testApp;
+
 class Jobs : public ::testing::TestWithParam<std::string> {
  protected:
   Jobs() : m_workspace(GetParam()), m_window([this](const JobReport& r) { OnReport(r); }) {
-    AfxSetMainWnd(m_window.Handle());
+    m_mainWindow.Attach(m_window.Handle());
+    g_testApp.m_pMainWnd = &m_mainWindow;
     m_workspace.AddDisk(1, kDiskBytes);
     drives.roots = {"H:\\"};
     drives.removable = {"H:\\"};
@@ -55,6 +60,7 @@ class Jobs : public ::testing::TestWithParam<std::string> {
 
   WineWorkspace m_workspace;
   JobWindow m_window;
+  CWnd m_mainWindow;
   FakeView view;
   FakeTargetList targetList;
   FakeDrives drives;

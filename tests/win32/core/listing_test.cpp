@@ -8,7 +8,7 @@
 
 #include "core/preparation_controller.h"
 #include "tests/common/fake_ports.h"
-#include "wine_workspace.h"
+#include "tests/win32/support/wine_workspace.h"
 #include "win32/listing_ports.h"
 #include "win32/resource_strings.h"
 #include "win32/win32_workspace.h"

@@ -6,7 +6,7 @@
 #include <windows.h>
 
 #include "res/resource_ids.h"
-#include "wine_workspace.h"
+#include "tests/win32/support/wine_workspace.h"
 #include "win32/resource_strings.h"
 #include "win32/write_resource.h"
 

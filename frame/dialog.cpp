@@ -1,0 +1,82 @@
+#include "dialog.h"
+
+#include <algorithm>
+
+#include "hosted_control.h"
+#include "win_app.h"
+
+void DDX_Control(CDataExchange* pDX, int controlId, CWnd& control) {
+  control.Attach(pDX->m_dialog.GetDlgItem(controlId));
+}
+
+INT_PTR CDialogEx::DoModal() {
+  if (!m_template.Load(static_cast<WORD>(m_templateId))) return -1;
+  HWND owner = m_pParentWnd ? m_pParentWnd->m_hWnd : nullptr;
+  if (!owner && AfxGetMainWnd() != this && AfxGetMainWnd()) owner = AfxGetMainWnd()->m_hWnd;
+  const INT_PTR result = DialogBoxIndirectParamA(GetModuleHandleA(nullptr), m_template.Template(),
+                                                 owner, &CDialogEx::DialogProc,
+                                                 reinterpret_cast<LPARAM>(this));
+  m_hWnd = nullptr;
+  return result;
+}
+
+const HostedControlSite* CDialogEx::FindHostedControl(int controlId) const {
+  const auto& sites = m_template.HostedControls();
+  const auto site = std::find_if(sites.begin(), sites.end(),
+                                 [controlId](const HostedControlSite& s) { return s.id == controlId; });
+  return site == sites.end() ? nullptr : &*site;
+}
+
+BOOL CDialogEx::OnInitDialog() {
+  CDataExchange exchange(*this);
+  DoDataExchange(&exchange);
+  return TRUE;
+}
+
+INT_PTR CALLBACK CDialogEx::DialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_INITDIALOG) {
+    SetWindowLongPtrA(hwnd, DWLP_USER, lParam);
+    auto* dialog = reinterpret_cast<CDialogEx*>(lParam);
+    dialog->m_hWnd = hwnd;
+    return dialog->OnInitDialog();
+  }
+  auto* dialog = reinterpret_cast<CDialogEx*>(GetWindowLongPtrA(hwnd, DWLP_USER));
+  return dialog ? dialog->HandleMessage(message, wParam, lParam) : FALSE;
+}
+
+INT_PTR CDialogEx::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  const bool outerDefault = m_defaultRequested;  // handlers may nest through SendMessage
+  m_defaultRequested = false;
+  LRESULT result = 0;
+  bool handled = OnMessage(message, wParam, lParam, result);
+  if (!handled && message == WM_COMMAND && HIWORD(wParam) == BN_CLICKED) {
+    if (LOWORD(wParam) == IDOK) OnOK();
+    if (LOWORD(wParam) == IDCANCEL) OnCancel();
+    handled = LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL;
+  }
+  if (m_defaultRequested) handled = false;
+  m_defaultRequested = outerDefault;
+  if (!handled) return FALSE;
+
+  // These few return their result directly; every other message returns it
+  // through the dialog's message result.
+  switch (message) {
+    case WM_CTLCOLORMSGBOX:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORDLG:
+    case WM_CTLCOLORSCROLLBAR:
+    case WM_CTLCOLORSTATIC:
+    case WM_QUERYDRAGICON:
+      return static_cast<INT_PTR>(result);
+    default:
+      SetWindowLongPtrA(m_hWnd, DWLP_MSGRESULT, result);
+      return TRUE;
+  }
+}
+
+void DDX_Control(CDataExchange* pDX, int controlId, CHostedControl& control) {
+  if (const HostedControlSite* site = pDX->m_dialog.FindHostedControl(controlId))
+    control.Bind(pDX->m_dialog, *site);
+}

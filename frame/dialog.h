@@ -1,0 +1,57 @@
+#pragma once
+#include <windows.h>
+
+#include <vector>
+
+#include "dialog_template.h"
+#include "message_map.h"
+#include "wnd.h"
+
+class CDialogEx;
+
+// Handed to DoDataExchange; binds member objects to the dialog's controls.
+class CDataExchange {
+ public:
+  explicit CDataExchange(CDialogEx& dialog) : m_dialog(dialog) {}
+  CDialogEx& m_dialog;
+};
+
+void DDX_Control(CDataExchange* pDX, int controlId, CWnd& control);
+
+// A modal dialog created from a numbered template of the executable. Its
+// message map binds messages and control notifications to handlers; what it
+// does not handle gets the platform's default dialog handling.
+class CDialogEx : public CWnd {
+ public:
+  explicit CDialogEx(UINT templateId, CWnd* parent = nullptr)
+      : m_templateId(templateId), m_pParentWnd(parent) {}
+
+  // Creates the dialog (owned by the parent, else by the application's main
+  // window), runs it until EndDialog and returns the end code; -1 when it
+  // could not be created.
+  INT_PTR DoModal();
+  void EndDialog(int result) const { ::EndDialog(m_hWnd, result); }
+
+  // The ActiveX controls taken out of the template, for hosting.
+  const HostedControlSite* FindHostedControl(int controlId) const;
+
+ protected:
+  virtual BOOL OnInitDialog();
+  virtual void DoDataExchange(CDataExchange*) {}
+  virtual void OnOK() { EndDialog(IDOK); }
+  virtual void OnCancel() { EndDialog(IDCANCEL); }
+  // The derived class's message map (message_map.h); false: not handled.
+  virtual bool OnMessage(UINT, WPARAM, LPARAM, LRESULT&) { return false; }
+
+  // Inside a handler: leave the message to the platform's default handling.
+  void Default() { m_defaultRequested = true; }
+
+ private:
+  static INT_PTR CALLBACK DialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+  INT_PTR HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+
+  UINT m_templateId;
+  CWnd* m_pParentWnd;
+  CDialogTemplate m_template;
+  bool m_defaultRequested = false;
+};

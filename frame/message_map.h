@@ -1,0 +1,76 @@
+#pragma once
+#include <windows.h>
+
+// Message maps: a table per dialog class that binds window messages and
+// control notifications to handler methods. The first entry that matches a
+// message handles it, in the order the class declares them.
+//
+//   class CMyDlg : public CDialogEx { ... DECLARE_MESSAGE_MAP() };
+//   BEGIN_MESSAGE_MAP(CMyDlg)
+//     ON_BN_CLICKED(IDC_START, OnBnClickedStart)
+//   END_MESSAGE_MAP()
+
+template <class Dialog>
+struct MessageMapEntry {
+  UINT message;
+  UINT notifyCode;  // for WM_COMMAND entries
+  int controlId;    // for WM_COMMAND entries
+  LRESULT (*handler)(Dialog& dialog, WPARAM wParam, LPARAM lParam);
+};
+
+template <class Dialog>
+bool DispatchThroughMap(Dialog& dialog, const MessageMapEntry<Dialog>* entry, UINT message,
+                        WPARAM wParam, LPARAM lParam, LRESULT& result) {
+  for (; entry->handler; ++entry) {
+    if (entry->message != message) continue;
+    if (message == WM_COMMAND &&
+        (HIWORD(wParam) != entry->notifyCode || LOWORD(wParam) != entry->controlId))
+      continue;
+    result = entry->handler(dialog, wParam, lParam);
+    return true;
+  }
+  return false;
+}
+
+#define DECLARE_MESSAGE_MAP() \
+  bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+
+#define BEGIN_MESSAGE_MAP(theClass)                                                     \
+  bool theClass::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) { \
+    using ThisClass = theClass;                                                         \
+    static const MessageMapEntry<ThisClass> entries[] = {
+#define END_MESSAGE_MAP()                                                       \
+      {0, 0, 0, nullptr}};                                                      \
+    return DispatchThroughMap(*this, entries, message, wParam, lParam, result); \
+  }
+
+#define ON_MESSAGE(message, handler) \
+  {message, 0, 0, [](ThisClass& self, WPARAM w, LPARAM l) -> LRESULT { return self.handler(w, l); }},
+
+#define ON_COMMAND_NOTIFY(code, id, handler)                                    \
+  {WM_COMMAND, code, id, [](ThisClass& self, WPARAM, LPARAM) -> LRESULT {       \
+     self.handler();                                                            \
+     return 0;                                                                  \
+   }},
+#define ON_BN_CLICKED(id, handler) ON_COMMAND_NOTIFY(BN_CLICKED, id, handler)
+#define ON_CBN_SELCHANGE(id, handler) ON_COMMAND_NOTIFY(CBN_SELCHANGE, id, handler)
+
+#define ON_WM_SYSCOMMAND()                                                     \
+  {WM_SYSCOMMAND, 0, 0, [](ThisClass& self, WPARAM w, LPARAM l) -> LRESULT {  \
+     self.OnSysCommand(static_cast<UINT>(w), l);                               \
+     return 0;                                                                 \
+   }},
+#define ON_WM_PAINT()                                                         \
+  {WM_PAINT, 0, 0, [](ThisClass& self, WPARAM, LPARAM) -> LRESULT {           \
+     self.OnPaint();                                                          \
+     return 0;                                                                \
+   }},
+#define ON_WM_QUERYDRAGICON()                                                         \
+  {WM_QUERYDRAGICON, 0, 0, [](ThisClass& self, WPARAM, LPARAM) -> LRESULT {           \
+     return reinterpret_cast<LRESULT>(self.OnQueryDragIcon());                        \
+   }},
+#define ON_WM_CLOSE()                                                         \
+  {WM_CLOSE, 0, 0, [](ThisClass& self, WPARAM, LPARAM) -> LRESULT {           \
+     self.OnClose();                                                          \
+     return 0;                                                                \
+   }},

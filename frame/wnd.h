@@ -1,0 +1,56 @@
+#pragma once
+#include <windows.h>
+
+#include <string>
+
+// A window handle with the calls the program makes on it. The wrapper never
+// owns the window: dialogs destroy their own controls.
+class CWnd {
+ public:
+  CWnd() = default;
+  CWnd(const CWnd&) = delete;
+  CWnd& operator=(const CWnd&) = delete;
+  virtual ~CWnd() = default;
+
+  void Attach(HWND hwnd) { m_hWnd = hwnd; }
+  HWND GetDlgItem(int id) const { return ::GetDlgItem(m_hWnd, id); }
+
+  LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const {
+    return ::SendMessageA(m_hWnd, message, wParam, lParam);
+  }
+  BOOL PostMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const {
+    return ::PostMessageA(m_hWnd, message, wParam, lParam);
+  }
+  void SetWindowText(const std::string& text) const { ::SetWindowTextA(m_hWnd, text.c_str()); }
+  std::string GetWindowText() const;
+  int MessageBox(const std::string& text, const std::string& caption, UINT type) const {
+    return ::MessageBoxA(m_hWnd, text.c_str(), caption.c_str(), type);
+  }
+  HMENU GetSystemMenu(BOOL revert) const { return ::GetSystemMenu(m_hWnd, revert); }
+  BOOL IsIconic() const { return ::IsIconic(m_hWnd); }
+  RECT GetClientRect() const {
+    RECT rect = {};
+    ::GetClientRect(m_hWnd, &rect);
+    return rect;
+  }
+
+  HWND m_hWnd = nullptr;
+};
+
+class CButton : public CWnd {
+ public:
+  int GetCheck() const { return static_cast<int>(SendMessage(BM_GETCHECK)); }
+  void SetCheck(int state) const { SendMessage(BM_SETCHECK, static_cast<WPARAM>(state)); }
+};
+
+class CStatic : public CWnd {};
+
+class CComboBox : public CWnd {
+ public:
+  void ResetContent() const { SendMessage(CB_RESETCONTENT); }
+  int AddString(const std::string& text) const {
+    return static_cast<int>(SendMessage(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str())));
+  }
+  int GetCurSel() const { return static_cast<int>(SendMessage(CB_GETCURSEL)); }
+  std::string GetLBText(int index) const;
+};

@@ -1,0 +1,127 @@
+// The dialog framework on a template of its own: hosted controls taken out,
+// data exchange, message-map dispatch and the default handling.
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "frame/dialog.h"
+#include "frame/hosted_control.h"
+#include "test_dialogs.h"
+
+namespace {
+
+constexpr UINT kFirst = WM_APP + 1;
+constexpr UINT kCloseWithDefault = WM_APP + 2;
+
+class RecordingSite : public CHostedControl {
+ public:
+  const HostedControlSite* Site() const { return m_pSite; }
+};
+
+// Runs a script of posted messages against itself and records what its
+// handlers saw.
+class TestDialog : public CDialogEx {
+ public:
+  struct Posted {
+    UINT message;
+    WPARAM wParam;
+  };
+  explicit TestDialog(std::vector<Posted> script)
+      : CDialogEx(IDD_FRAME_TEST), m_script(std::move(script)) {}
+
+  std::vector<std::string> calls;
+  bool controlsThere = false;
+  bool hostedControlCreated = true;
+  std::string comboText;
+  RecordingSite hosted;
+
+ protected:
+  void DoDataExchange(CDataExchange* pDX) override {
+    DDX_Control(pDX, IDC_TEST_COMBO, m_combo);
+    DDX_Control(pDX, IDC_TEST_HOSTED, hosted);
+  }
+  BOOL OnInitDialog() override {
+    CDialogEx::OnInitDialog();
+    controlsThere = GetDlgItem(IDC_TEST_BUTTON) && GetDlgItem(IDC_TEST_STATIC) && m_combo.m_hWnd;
+    hostedControlCreated = GetDlgItem(IDC_TEST_HOSTED) != nullptr;
+    m_combo.AddString("乙");
+    m_combo.AddString("甲");
+    comboText = m_combo.GetLBText(0) + m_combo.GetLBText(1);
+    for (const Posted& posted : m_script) PostMessage(posted.message, posted.wParam);
+    return TRUE;
+  }
+
+ private:
+  void OnButton() { calls.push_back("button"); }
+  LRESULT OnFirst(WPARAM, LPARAM) {
+    calls.push_back("first");
+    return 0;
+  }
+  LRESULT OnShadowed(WPARAM, LPARAM) {
+    calls.push_back("shadowed");
+    return 0;
+  }
+  LRESULT OnCloseWithDefault(WPARAM, LPARAM) {
+    calls.push_back("close by default");
+    PostMessage(WM_CLOSE);
+    return 0;
+  }
+  void OnClose() {
+    calls.push_back("close");
+    Default();
+  }
+
+  std::vector<Posted> m_script;
+  CComboBox m_combo;
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(TestDialog)
+  ON_BN_CLICKED(IDC_TEST_BUTTON, OnButton)
+  ON_MESSAGE(kFirst, OnFirst)
+  ON_MESSAGE(kFirst, OnShadowed)
+  ON_MESSAGE(kCloseWithDefault, OnCloseWithDefault)
+  ON_WM_CLOSE()
+END_MESSAGE_MAP()
+
+}  // namespace
+
+const WPARAM kButtonClicked = MAKEWPARAM(IDC_TEST_BUTTON, BN_CLICKED);
+
+TEST(Dialog, HostedControlIsTakenOutAndKeptForHosting) {
+  TestDialog dialog({{WM_COMMAND, IDCANCEL}});
+  EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+  EXPECT_TRUE(dialog.controlsThere) << "the controls around the hosted one are created";
+  EXPECT_FALSE(dialog.hostedControlCreated);
+  ASSERT_NE(dialog.hosted.Site(), nullptr);
+  const HostedControlSite& site = *dialog.hosted.Site();
+  EXPECT_EQ(site.id, IDC_TEST_HOSTED);
+  EXPECT_EQ(site.classIdText, L"{8856F961-340A-11D0-A96B-00C04FD705A2}");
+  EXPECT_EQ(site.rectDialogUnits.left, 10);
+  EXPECT_EQ(site.rectDialogUnits.bottom, 70);
+  EXPECT_EQ(std::string(site.initialState.begin(), site.initialState.end()), "abcd");
+}
+
+TEST(Dialog, BoundControlsWork) {
+  TestDialog dialog({{WM_COMMAND, IDOK}});
+  EXPECT_EQ(dialog.DoModal(), IDOK) << "OK ends the dialog by default";
+  EXPECT_EQ(dialog.comboText, "甲乙") << "a sorted combo box in code page 936";
+}
+
+TEST(Dialog, FirstMatchingEntryHandlesTheMessage) {
+  TestDialog dialog({{WM_COMMAND, kButtonClicked}, {kFirst, 0}, {kFirst, 0},
+                     {WM_COMMAND, MAKEWPARAM(IDC_TEST_BUTTON, BN_DOUBLECLICKED)},
+                     {kCloseWithDefault, 0}});
+  EXPECT_EQ(dialog.DoModal(), IDCANCEL) << "the default close ends the dialog as a cancel";
+  EXPECT_EQ(dialog.calls,
+            (std::vector<std::string>{"button", "first", "first", "close by default", "close"}));
+}
+
+TEST(Dialog, MissingTemplateFailsTheModalRun) {
+  CDialogEx dialog(901);
+  EXPECT_EQ(dialog.DoModal(), -1);
+}
