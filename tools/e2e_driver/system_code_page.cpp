@@ -1,0 +1,16 @@
+#include "system_code_page.h"
+
+#include <windows.h>
+
+namespace e2e {
+
+std::string ToSystemCodePage(const std::wstring& text) {
+  if (text.empty()) return {};
+  const int wideLength = static_cast<int>(text.size());
+  const int length = WideCharToMultiByte(CP_ACP, 0, text.data(), wideLength, nullptr, 0, nullptr, nullptr);
+  std::string converted(static_cast<size_t>(length), '\0');
+  WideCharToMultiByte(CP_ACP, 0, text.data(), wideLength, converted.data(), length, nullptr, nullptr);
+  return converted;
+}
+
+}  // namespace e2e
