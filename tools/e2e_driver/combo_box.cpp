@@ -11,7 +11,11 @@ std::vector<std::string> ComboBox::Entries() const {
   std::vector<std::string> entries;
   const auto count = static_cast<int>(Send(CB_GETCOUNT));
   for (int index = 0; index < count; ++index) {
-    std::wstring text(static_cast<size_t>(Send(CB_GETLBTEXTLEN, index)) + 1, L'\0');
+    // CB_GETLBTEXT takes no buffer size. Across processes Wine may count an
+    // ANSI list's entry in bytes of code page 936 when it copies it back, up
+    // to twice the length the list reports in characters: leave room.
+    const auto length = static_cast<size_t>(Send(CB_GETLBTEXTLEN, index));
+    std::wstring text(2 * length + 2, L'\0');
     text.resize(static_cast<size_t>(
         Send(CB_GETLBTEXT, index, reinterpret_cast<LPARAM>(text.data()))));
     entries.push_back(ToSystemCodePage(text));

@@ -2,11 +2,15 @@
 // the command lines the program uses, works on disk image files (see
 // disk_set.h), prints the listing in the real tool's format, and logs every
 // call to the file named by FBINST_LOG. Any other command line is refused.
+// FBINST_DELAY_MS makes every disk command take that long, as a slow disk
+// does, so that tests can act while a job runs.
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #ifdef _WIN32
@@ -45,6 +49,11 @@ std::string ArgumentText([[maybe_unused]] const std::vector<std::string>& args) 
   }
   return text;
 #endif
+}
+
+void WaitAsASlowDiskWould() {
+  const char* delay = std::getenv("FBINST_DELAY_MS");
+  if (delay && *delay) std::this_thread::sleep_for(std::chrono::milliseconds(std::atoi(delay)));
 }
 
 void LogCall(const std::vector<std::string>& args) {
@@ -115,6 +124,7 @@ int main(int argc, char** argv) {
 
   const auto image = disks.Resolve(args[0]);
   if (!image) return Fail(kUnknownDisk, "unknown disk " + args[0]);
+  WaitAsASlowDiskWould();
   if (command == fbinst::kFormatCommand) return Format(*image, options);
   if (command == fbinst::kLoadCommand) return Load(*image, options[0]);
   return Pack(*image);

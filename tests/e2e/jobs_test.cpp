@@ -1,0 +1,113 @@
+// Make and restore jobs as the user runs them, on the stand-in tool's disk
+// images.
+
+#include "program_fixture.h"
+
+namespace {
+
+const std::string kDriveH = "H:(USB可移动存储设备)";
+
+}  // namespace
+
+class MakeTest : public ProgramTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(MakeTest, MakesTheSelectedDiskBootableInTheChosenMode) {
+  const bool zip = GetParam();
+  Start({{"FBINST_DELAY_MS", "300"}});
+  if (zip) Click(IDC_RADIO_ZIP);
+  SelectTarget(kDriveH);
+  Click(IDC_START);
+
+  const e2e::Dialog confirmation = m_program->WaitForDialog(kCaption);
+  EXPECT_EQ(confirmation.Item(-1).Text(),
+            "本操作将会破坏U盘或者移动硬盘原有数据,且不可恢复,还要继续本操作吗？");
+  SaveScreenshot(confirmation, zip ? "confirm-zip" : "confirm-hdd");
+  confirmation.PostCommand(IDOK);
+  Main().Item(IDC_STATUS).WaitForText("正在制作请等待....");
+
+  const e2e::MessageBoxWindow box = WaitForMessageBox();
+  EXPECT_EQ(box.Message(),
+            "恭喜您,制作完成!【提示:部分U盘打开后提示格式化,请弹出U盘重新插入即可!】");
+  EXPECT_FALSE(InTemp("command.bat") || InTemp("vesk.fba")) << "gone while the box is open";
+  EXPECT_EQ(Status(), "U盘系统制作成功！");
+  SaveScreenshot(box, "message-make-done");
+  box.PostCommand(IDOK);
+  box.WaitUntilGone();
+
+  const std::string format = zip ? "H: format --extended 105m --force --zip --fat32 --align --primary 8m\n"
+                                 : "H: format --extended 105m --force --fat32 --align --primary 8m\n";
+  EXPECT_EQ(ToolLog(), format + "H: load \"" + m_workspace.TempDir() + "vesk.fba\"\nH: pack\n");
+
+  Click(IDC_START);
+  EXPECT_EQ(AnswerMessageBox(), "请选择USB可移动磁盘!") << "a make spends the selection";
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, MakeTest, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Zip" : "Hdd"; });
+
+TEST_F(ProgramTest, CancelledConfirmationStartsNoJob) {
+  Start();
+  SelectTarget(kDriveH);
+  Click(IDC_START);
+  const e2e::Dialog confirmation = m_program->WaitForDialog(kCaption);
+  confirmation.PostCommand(IDCANCEL);
+  confirmation.WaitUntilGone();
+  Click(IDC_REFRESH);  // handled after anything the cancel might have posted
+  Main().ComboItem(IDC_TARGET_LIST).WaitForText("请选择可移动磁盘");
+  EXPECT_EQ(Status(), "");
+  EXPECT_FALSE(InTemp("command.bat"));
+  EXPECT_EQ(ToolLog(), "");
+}
+
+TEST_F(ProgramTest, RestoreKeepsTheSelectionAndItsScriptUntilTheBoxCloses) {
+  Start();
+  SelectTarget(kDriveH);
+  Click(IDC_RESTORE);
+  const e2e::MessageBoxWindow box = WaitForMessageBox();
+  EXPECT_EQ(box.Message(), "恭喜您,还原成功!请弹出U盘重新插入即可!");
+  EXPECT_EQ(Status(), "还原成功,请弹出U盘后重新插入!");
+  EXPECT_TRUE(InTemp("destro.bat")) << "still there while the box is open";
+  box.PostCommand(IDOK);
+  box.WaitUntilGone();
+  e2e::WaitUntilFileGone(m_workspace.TempDir() + "destro.bat");
+  EXPECT_EQ(ToolLog(), "H: format --raw --force\n");
+
+  Click(IDC_START);
+  const e2e::Dialog confirmation = m_program->WaitForDialog(kCaption);
+  confirmation.PostCommand(IDCANCEL);
+}
+
+TEST_F(ProgramTest, MakeOnAToolDisk) {
+  Start();
+  Click(IDC_PORTABLE_DISK);
+  Main().ComboItem(IDC_TARGET_LIST).WaitForText("请选择USB可移动磁盘");
+  SelectTarget("(hd2): 262144 (128m)");
+  Click(IDC_START);
+  m_program->WaitForDialog(kCaption).PostCommand(IDOK);
+  EXPECT_EQ(AnswerMessageBox(),
+            "恭喜您,制作完成!【提示:部分U盘打开后提示格式化,请弹出U盘重新插入即可!】");
+  EXPECT_EQ(ToolLog(), "-l\n(hd2) format --extended 105m --force --fat32 --align --primary 8m\n"
+                       "(hd2) load \"" + m_workspace.TempDir() + "vesk.fba\"\n(hd2) pack\n");
+}
+
+TEST_F(ProgramTest, JobTheToolRefusesIsReportedAsFailed) {
+  Start({{"FBINST_DRIVES", "I:=2"}});  // H: names no disk of the tool
+  SelectTarget(kDriveH);
+  Click(IDC_RESTORE);
+  EXPECT_EQ(AnswerMessageBox("message-restore-failed"),
+            "还原失败!请确认U盘已正确连接,并以管理员身份运行本程序后重试!");
+  EXPECT_EQ(Status(), "还原失败!");
+}
+
+TEST_F(ProgramTest, SecondJobWaitsForTheFirst) {
+  Start({{"FBINST_DELAY_MS", "3000"}});
+  SelectTarget(kDriveH);
+  Click(IDC_RESTORE);
+  Main().Item(IDC_STATUS).WaitForText("正在还原U盘请等待....");
+  Click(IDC_START);
+  EXPECT_EQ(AnswerMessageBox("message-job-running"), "当前任务尚未完成,请稍候!");
+  Click(IDC_RESTORE);
+  EXPECT_EQ(AnswerMessageBox(), "当前任务尚未完成,请稍候!");
+  EXPECT_EQ(AnswerMessageBox(), "恭喜您,还原成功!请弹出U盘重新插入即可!");
+  EXPECT_EQ(ToolLog(), "H: format --raw --force\n") << "one job only";
+}

@@ -1,0 +1,47 @@
+#include "program_fixture.h"
+
+#include "e2e_driver/artifacts.h"
+#include "e2e_driver/screenshot.h"
+
+const char kCaption[] = "OrnakU盘启动盘制作工具";
+
+namespace {
+constexpr unsigned long long kDiskBytes = 128ull << 20;  // room for the archive
+}  // namespace
+
+ProgramTest::ProgramTest() : m_workspace("ornak e2e") {
+  m_workspace.AddDisk(1, kDiskBytes);
+  m_workspace.AddDisk(2, kDiskBytes);
+}
+
+ProgramTest::~ProgramTest() = default;
+
+void ProgramTest::Start(std::vector<std::pair<std::string, std::string>> environment) {
+  m_program = std::make_unique<e2e::ProgramUnderTest>(
+      e2e::ProgramStart{PROGRAM_EXE, "", std::move(environment)});
+  m_main = std::make_unique<e2e::Dialog>(m_program->WaitForMainWindow());
+}
+
+std::string ProgramTest::AnswerMessageBox(const std::string& artifact) {
+  const e2e::MessageBoxWindow box = WaitForMessageBox();
+  EXPECT_EQ(box.Text(), kCaption);
+  const std::string message = box.Message();
+  if (!artifact.empty()) SaveScreenshot(box, artifact);
+  box.PostCommand(IDOK);
+  box.WaitUntilGone();
+  return message;
+}
+
+void ProgramTest::SelectTarget(const std::string& entry) { Main().ComboItem(IDC_TARGET_LIST).Select(entry); }
+
+void ProgramTest::SaveScreenshot(const e2e::Window& window, const std::string& name) const {
+  // A window that has just appeared may not have painted yet: have it paint
+  // now (the paint messages are sent to its thread and awaited).
+  RedrawWindow(window.Handle(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+  e2e::Screenshot::Of(window).SaveBmp(e2e::ArtifactPath(name + ".bmp"));
+}
+
+void ProgramTest::WaitForEnd() {
+  m_program->WaitForExit();
+  m_main.reset();
+}

@@ -1,0 +1,49 @@
+#pragma once
+// The real program, started as a user starts it, with a private temp
+// directory, a removable drive H: that is the stand-in tool's disk (hd1) and
+// a fixed drive I: that is (hd2).
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "e2e_driver/dialog.h"
+#include "e2e_driver/message_box.h"
+#include "e2e_driver/program_under_test.h"
+#include "res/resource_ids.h"
+#include "tests/win32/support/wine_workspace.h"
+
+extern const char kCaption[];
+
+class ProgramTest : public ::testing::Test {
+ protected:
+  ProgramTest();
+  ~ProgramTest() override;
+
+  // Starts the program with extra environment variables for the stand-in
+  // tool (FBINST_DELAY_MS, FBINST_DRIVES); waits for its main dialog.
+  void Start(std::vector<std::pair<std::string, std::string>> environment = {});
+
+  e2e::Dialog& Main() { return *m_main; }
+  e2e::MessageBoxWindow WaitForMessageBox() const { return m_program->WaitForMessageBox(); }
+  // Waits for the box, checks its caption, answers OK; returns its text.
+  std::string AnswerMessageBox(const std::string& artifact = "");
+  void Click(int controlId) { Main().ButtonItem(controlId).Click(); }
+  void SelectTarget(const std::string& entry);
+  std::vector<std::string> TargetEntries() { return Main().ComboItem(IDC_TARGET_LIST).Entries(); }
+  std::string Status() { return Main().Item(IDC_STATUS).Text(); }
+  bool Checked(int controlId) { return Main().ButtonItem(controlId).IsChecked(); }
+  // The stand-in tool's log, one line per call.
+  std::string ToolLog() const { return m_workspace.ToolLog(); }
+  bool InTemp(const std::string& name) const { return m_workspace.Exists(name); }
+  void SaveScreenshot(const e2e::Window& window, const std::string& name) const;
+  // Waits until the program has ended, after a way of leaving it.
+  void WaitForEnd();
+
+  WineWorkspace m_workspace;
+  std::unique_ptr<e2e::ProgramUnderTest> m_program;
+  std::unique_ptr<e2e::Dialog> m_main;
+};

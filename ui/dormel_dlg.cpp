@@ -1,0 +1,146 @@
+#include "dormel_dlg.h"
+
+#include "about_dlg.h"
+#include "confirm_dlg.h"
+#include "core/job_messages.h"
+#include "core/texts.h"
+#include "frame/paint_dc.h"
+#include "res/resource_ids.h"
+
+namespace {
+// The low four bits of a system command belong to the system.
+constexpr UINT kSystemCommandMask = 0xFFF0;
+}  // namespace
+
+CdormelDlg::CdormelDlg()
+    : CDialogEx(IDD_MAIN),
+      m_controller(ControllerPorts{*this, m_strings, m_workspace, m_workers, *this, m_drives,
+                                   m_commandProcessor}) {
+  m_hAppIcon = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_APP));
+}
+
+void CdormelDlg::DoDataExchange(CDataExchange* pDX) {
+  DDX_Control(pDX, IDC_BROWSER, m_browser);
+  DDX_Control(pDX, IDC_TARGET_LIST, m_comboTarget);
+  DDX_Control(pDX, IDC_PORTABLE_DISK, m_checkPortableDisk);
+  DDX_Control(pDX, IDC_ANIMATION, m_picture);
+  DDX_Control(pDX, IDC_START, m_btnStart);
+  DDX_Control(pDX, IDC_RESTORE, m_btnRestore);
+  DDX_Control(pDX, IDC_EXIT, m_btnExit);
+  DDX_Control(pDX, IDC_REFRESH, m_btnRefresh);
+  DDX_Control(pDX, IDC_SKIN_MINIMIZE, m_btnMinimize);
+  DDX_Control(pDX, IDC_SKIN_CLOSE, m_btnClose);
+  DDX_Control(pDX, IDC_STATUS, m_statusLabel);
+}
+
+BEGIN_MESSAGE_MAP(CdormelDlg)
+  ON_WM_SYSCOMMAND()
+  ON_WM_PAINT()
+  ON_WM_QUERYDRAGICON()
+  ON_MESSAGE(UM_JOB_DONE, OnJobDone)
+  ON_MESSAGE(UM_MAKE_CONFIRMED, OnMakeConfirmed)
+  ON_BN_CLICKED(IDC_REFRESH, OnBnClickedRefresh)
+  ON_BN_CLICKED(IDC_START, OnBnClickedStart)
+  ON_BN_CLICKED(IDC_RADIO_HDD, OnBnClickedHddMode)
+  ON_BN_CLICKED(IDC_RADIO_ZIP, OnBnClickedZipMode)
+  ON_BN_CLICKED(IDC_RESTORE, OnBnClickedRestore)
+  ON_CBN_SELCHANGE(IDC_TARGET_LIST, OnCbnSelchangeTarget)
+  ON_BN_CLICKED(IDC_PORTABLE_DISK, OnBnClickedPortableDisk)
+  ON_BN_CLICKED(IDC_EXIT, OnBnClickedExit)
+  ON_WM_CLOSE()
+END_MESSAGE_MAP()
+
+BOOL CdormelDlg::OnInitDialog() {
+  CDialogEx::OnInitDialog();
+  AddAboutItemToWindowMenu();
+  SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_hAppIcon));
+  SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_hAppIcon));
+
+  m_controller.PrepareWorkspace();
+  m_controller.ListDriveLetters();
+  m_controller.ResetBootMode();
+  return TRUE;
+}
+
+void CdormelDlg::AddAboutItemToWindowMenu() {
+  const HMENU systemMenu = GetSystemMenu(FALSE);
+  if (!systemMenu) return;
+  const std::string aboutText = m_strings.LoadText(IDS_ABOUTBOX);
+  if (aboutText.empty()) return;
+  AppendMenuA(systemMenu, MF_SEPARATOR, 0, nullptr);
+  AppendMenuA(systemMenu, MF_STRING, ID_SYSMENU_ABOUT, aboutText.c_str());
+}
+
+void CdormelDlg::OnSysCommand(UINT nID, LPARAM) {
+  if ((nID & kSystemCommandMask) == ID_SYSMENU_ABOUT) {
+    CAboutDlg about;
+    about.DoModal();
+  } else {
+    Default();
+  }
+}
+
+// Minimised, the window shows its icon centred; otherwise the background
+// is painted on erase.
+void CdormelDlg::OnPaint() {
+  if (!IsIconic()) {
+    Default();
+    return;
+  }
+  CPaintDC dc(m_hWnd);
+  SendMessage(WM_ICONERASEBKGND, reinterpret_cast<WPARAM>(dc.GetSafeHdc()), 0);
+  const int cxIcon = GetSystemMetrics(SM_CXICON);
+  const int cyIcon = GetSystemMetrics(SM_CYICON);
+  const RECT rect = GetClientRect();
+  const int x = (rect.right - rect.left - cxIcon + 1) / 2;
+  const int y = (rect.bottom - rect.top - cyIcon + 1) / 2;
+  DrawIcon(dc.GetSafeHdc(), x, y, m_hAppIcon);
+}
+
+HCURSOR CdormelDlg::OnQueryDragIcon() { return static_cast<HCURSOR>(m_hAppIcon); }
+
+void CdormelDlg::OnClose() { m_controller.OnClose(); }
+
+LRESULT CdormelDlg::OnJobDone(WPARAM wParam, LPARAM lParam) {
+  return m_controller.OnJobDone(static_cast<int>(wParam), static_cast<int>(lParam));
+}
+
+LRESULT CdormelDlg::OnMakeConfirmed(WPARAM, LPARAM) { return m_controller.OnMakeConfirmed(); }
+
+bool CdormelDlg::IsButtonChecked(int controlId) {
+  return IsDlgButtonChecked(m_hWnd, controlId) == BST_CHECKED;
+}
+
+void CdormelDlg::SetButtonChecked(int controlId, bool checked) {
+  CheckDlgButton(m_hWnd, controlId, checked ? BST_CHECKED : BST_UNCHECKED);
+}
+
+void CdormelDlg::ShowStatusText(const std::string& text) { m_statusLabel.SetWindowText(text); }
+
+// The busy animation plays in control 1009 once the animation control is
+// there; until then a job shows only its status text.
+void CdormelDlg::StartBusyAnimation() {}
+void CdormelDlg::StopBusyAnimation() {}
+
+void CdormelDlg::ShowMessage(const std::string& text) { MessageBox(text, kMessageCaption, MB_OK); }
+
+void CdormelDlg::ShowMakeConfirmation() {
+  CSsfeDig confirmation;
+  confirmation.DoModal();
+}
+
+void CdormelDlg::CloseByDefault() { Default(); }
+
+void CdormelDlg::EndWithCancel() { OnCancel(); }
+
+void CdormelDlg::RemoveAll() { m_comboTarget.ResetContent(); }
+
+void CdormelDlg::AddEntry(const std::string& text) { m_comboTarget.AddString(text); }
+
+void CdormelDlg::SetPrompt(const std::string& text) { m_comboTarget.SetWindowText(text); }
+
+std::optional<std::string> CdormelDlg::SelectedEntry() {
+  const int index = m_comboTarget.GetCurSel();
+  if (index == CB_ERR) return std::nullopt;
+  return m_comboTarget.GetLBText(index);
+}

@@ -1,0 +1,87 @@
+#pragma once
+#include <optional>
+#include <string>
+
+#include "core/preparation_controller.h"
+#include "frame/dialog.h"
+#include "frame/wnd.h"
+#include "web/explorer.h"
+#include "win32/listing_ports.h"
+#include "win32/resource_strings.h"
+#include "win32/win32_workspace.h"
+#include "win32/worker_launcher.h"
+
+// The main dialog: the whole user interface. It hosts the target list, the
+// boot-mode radio buttons, the listing check box, the buttons, the status
+// label, the busy animation and the browser panel, and routes every event
+// to the preparation controller, which it shows.
+class CdormelDlg : public CDialogEx, private IControllerView, private ITargetList {
+ public:
+  CdormelDlg();
+
+ protected:
+  void DoDataExchange(CDataExchange* pDX) override;
+  BOOL OnInitDialog() override;
+
+ private:
+  // Window messages.
+  void OnSysCommand(UINT nID, LPARAM lParam);
+  void OnPaint();
+  HCURSOR OnQueryDragIcon();
+  void OnClose();
+  LRESULT OnJobDone(WPARAM wParam, LPARAM lParam);
+  LRESULT OnMakeConfirmed(WPARAM wParam, LPARAM lParam);
+
+  // Control notifications, handed to the controller.
+  void OnBnClickedRefresh() { m_controller.OnBnClickedRefresh(); }
+  void OnBnClickedStart() { m_controller.OnBnClickedStart(); }
+  void OnBnClickedHddMode() { m_controller.OnBnClickedHddMode(); }
+  void OnBnClickedZipMode() { m_controller.OnBnClickedZipMode(); }
+  void OnBnClickedRestore() { m_controller.OnBnClickedRestore(); }
+  void OnCbnSelchangeTarget() { m_controller.OnCbnSelchangeTarget(); }
+  void OnBnClickedPortableDisk() { m_controller.OnBnClickedPortableDisk(); }
+  void OnBnClickedExit() { m_controller.OnBnClickedExit(); }
+
+  void AddAboutItemToWindowMenu();
+
+  // How the controller sees the dialog.
+  bool IsButtonChecked(int controlId) override;
+  void SetButtonChecked(int controlId, bool checked) override;
+  void ShowStatusText(const std::string& text) override;
+  void StartBusyAnimation() override;
+  void StopBusyAnimation() override;
+  void ShowMessage(const std::string& text) override;
+  void ShowMakeConfirmation() override;
+  void CloseByDefault() override;
+  void EndWithCancel() override;
+
+  // The target list as the controller sees it.
+  void RemoveAll() override;
+  void AddEntry(const std::string& text) override;
+  void SetPrompt(const std::string& text) override;
+  std::optional<std::string> SelectedEntry() override;
+
+  HICON m_hAppIcon = nullptr;  // shared icon resource: nothing to release
+  CExplorer1 m_browser;
+  CComboBox m_comboTarget;
+  CButton m_checkPortableDisk;
+  CStatic m_picture;
+
+  // The controller and the Windows side of its ports.
+  CResourceStrings m_strings;
+  CWin32Workspace m_workspace;
+  CWorkerLauncher m_workers;
+  CWin32Drives m_drives;
+  CCommandProcessor m_commandProcessor;
+  CPreparationController m_controller;
+
+  CButton m_btnStart;
+  CButton m_btnRestore;
+  CButton m_btnExit;
+  CButton m_btnRefresh;
+  CButton m_btnMinimize;
+  CButton m_btnClose;
+  CStatic m_statusLabel;
+
+  DECLARE_MESSAGE_MAP()
+};
