@@ -67,6 +67,7 @@ TEST_F(ProgramTest, RestoreKeepsTheSelectionAndItsScriptUntilTheBoxCloses) {
   EXPECT_EQ(box.Message(), "恭喜您,还原成功!请弹出U盘重新插入即可!");
   EXPECT_EQ(Status(), "还原成功,请弹出U盘后重新插入!");
   EXPECT_TRUE(InTemp("destro.bat")) << "still there while the box is open";
+  SaveScreenshot(box, "message-restore-done");
   box.PostCommand(IDOK);
   box.WaitUntilGone();
   e2e::WaitUntilFileGone(m_workspace.TempDir() + "destro.bat");
@@ -81,13 +82,13 @@ TEST_F(ProgramTest, MakeOnAToolDisk) {
   Start();
   Click(IDC_PORTABLE_DISK);
   Main().ComboItem(IDC_TARGET_LIST).WaitForText("请选择USB可移动磁盘");
-  SelectTarget("(hd2): 262144 (128m)");
+  SelectTarget("(hd1): 262144 (128m)");
   Click(IDC_START);
   m_program->WaitForDialog(kCaption).PostCommand(IDOK);
   EXPECT_EQ(AnswerMessageBox(),
             "恭喜您,制作完成!【提示:部分U盘打开后提示格式化,请弹出U盘重新插入即可!】");
-  EXPECT_EQ(ToolLog(), "-l\n(hd2) format --extended 105m --force --fat32 --align --primary 8m\n"
-                       "(hd2) load \"" + m_workspace.TempDir() + "vesk.fba\"\n(hd2) pack\n");
+  EXPECT_EQ(ToolLog(), "-l\n(hd1) format --extended 105m --force --fat32 --align --primary 8m\n"
+                       "(hd1) load \"" + m_workspace.TempDir() + "vesk.fba\"\n(hd1) pack\n");
 }
 
 TEST_F(ProgramTest, JobTheToolRefusesIsReportedAsFailed) {

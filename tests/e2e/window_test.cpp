@@ -45,5 +45,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         WayOut{"ExitButton", [](e2e::Dialog& main) { main.ButtonItem(IDC_EXIT).Click(); }, false},
         WayOut{"Escape", [](e2e::Dialog& main) { main.PressKey(VK_ESCAPE); }, false},
+        // Enter in the list's edit field: the dialog's OK command.
+        WayOut{"Enter", [](e2e::Dialog& main) { main.PressKey(VK_RETURN); }, false},
         WayOut{"AltF4", [](e2e::Dialog& main) { main.PressAltF4(); }, true}),
     [](const auto& info) { return std::string(info.param.name); });
