@@ -1,24 +1,7 @@
 #include "gif_report.h"
 
-#include <vector>
-
+#include "frame_block_allocator.h"
 #include "gif_stream_view.h"
-
-namespace {
-
-// Frame streams are only measured here: one buffer serves every frame.
-class ReusedFrameBuffer final : public FrameBlockAllocator {
- public:
-  unsigned char* Allocate(std::uint32_t size) override {
-    m_bytes.resize(size);
-    return m_bytes.data();
-  }
-
- private:
-  std::vector<unsigned char> m_bytes;
-};
-
-}  // namespace
 
 void WriteGifReport(const unsigned char* bytes, std::uint32_t length,
                     std::ostream& out) {

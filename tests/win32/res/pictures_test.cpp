@@ -118,17 +118,6 @@ TEST(IconGroup, ListsThirteenDibImagesWithAndMasks) {
   EXPECT_NE(LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(128)), nullptr);
 }
 
-// One buffer serves every frame: the frames are only measured.
-class ReusedFrameBuffer final : public FrameBlockAllocator {
- public:
-  unsigned char* Allocate(std::uint32_t size) override {
-    m_bytes.resize(size);
-    return m_bytes.data();
-  }
-
- private:
-  std::vector<unsigned char> m_bytes;
-};
 
 TEST(BusyAnimation, IsTheCommittedArtwork) {
   const StoredResource stored = FindStored("GIF", 145);
