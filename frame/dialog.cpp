@@ -7,6 +7,7 @@
 
 void DDX_Control(CDataExchange* pDX, int controlId, CWnd& control) {
   control.Attach(pDX->m_dialog.GetDlgItem(controlId));
+  pDX->m_dialog.BindControl(control);
 }
 
 INT_PTR CDialogEx::DoModal() {
@@ -17,6 +18,7 @@ INT_PTR CDialogEx::DoModal() {
                                                  owner, &CDialogEx::DialogProc,
                                                  reinterpret_cast<LPARAM>(this));
   m_hWnd = nullptr;
+  m_boundControls.clear();
   return result;
 }
 
@@ -25,6 +27,16 @@ const HostedControlSite* CDialogEx::FindHostedControl(int controlId) const {
   const auto site = std::find_if(sites.begin(), sites.end(),
                                  [controlId](const HostedControlSite& s) { return s.id == controlId; });
   return site == sites.end() ? nullptr : &*site;
+}
+
+// Owner drawing is the control's own business: the request goes to the
+// member bound to the control.
+bool CDialogEx::PassToControl(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+  if (message != WM_DRAWITEM) return false;
+  const HWND item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam)->hwndItem;
+  for (CWnd* control : m_boundControls)
+    if (control->m_hWnd == item) return control->OnChildNotify(message, wParam, lParam, result);
+  return false;
 }
 
 BOOL CDialogEx::OnInitDialog() {
@@ -48,7 +60,8 @@ INT_PTR CDialogEx::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   const bool outerDefault = m_defaultRequested;  // handlers may nest through SendMessage
   m_defaultRequested = false;
   LRESULT result = 0;
-  bool handled = OnMessage(message, wParam, lParam, result);
+  bool handled = OnMessage(message, wParam, lParam, result) ||
+                 PassToControl(message, wParam, lParam, result);
   if (!handled && message == WM_COMMAND && HIWORD(wParam) == BN_CLICKED) {
     if (LOWORD(wParam) == IDOK) OnOK();
     if (LOWORD(wParam) == IDCANCEL) OnCancel();

@@ -34,6 +34,9 @@ class CDialogEx : public CWnd {
 
   // The ActiveX controls taken out of the template, for hosting.
   const HostedControlSite* FindHostedControl(int controlId) const;
+  // Called by the data exchange: the member now stands for its control and
+  // gets the notifications the dialog passes back to controls.
+  void BindControl(CWnd& control) { m_boundControls.push_back(&control); }
 
  protected:
   virtual BOOL OnInitDialog();
@@ -49,9 +52,11 @@ class CDialogEx : public CWnd {
  private:
   static INT_PTR CALLBACK DialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
   INT_PTR HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+  bool PassToControl(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
 
   UINT m_templateId;
   CWnd* m_pParentWnd;
   CDialogTemplate m_template;
+  std::vector<CWnd*> m_boundControls;
   bool m_defaultRequested = false;
 };

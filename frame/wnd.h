@@ -34,6 +34,10 @@ class CWnd {
     return rect;
   }
 
+  // A notification the parent passes back to its control (owner drawing);
+  // true when the control handled it.
+  virtual bool OnChildNotify(UINT, WPARAM, LPARAM, LRESULT&) { return false; }
+
   HWND m_hWnd = nullptr;
 };
 

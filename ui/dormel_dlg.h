@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/preparation_controller.h"
+#include "frame/bitmap_button.h"
 #include "frame/dialog.h"
 #include "frame/wnd.h"
 #include "web/explorer.h"
@@ -75,12 +76,12 @@ class CdormelDlg : public CDialogEx, private IControllerView, private ITargetLis
   CCommandProcessor m_commandProcessor;
   CPreparationController m_controller;
 
-  CButton m_btnStart;
-  CButton m_btnRestore;
-  CButton m_btnExit;
-  CButton m_btnRefresh;
-  CButton m_btnMinimize;
-  CButton m_btnClose;
+  CBitmapButton m_btnStart;
+  CBitmapButton m_btnRestore;
+  CBitmapButton m_btnExit;
+  CBitmapButton m_btnRefresh;
+  CBitmapButton m_btnMinimize;
+  CBitmapButton m_btnClose;
   CStatic m_statusLabel;
 
   DECLARE_MESSAGE_MAP()
