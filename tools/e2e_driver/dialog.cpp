@@ -20,16 +20,18 @@ void Dialog::PostCommand(int id) const {
 
 void Dialog::SystemCommand(UINT id) const { Post(WM_SYSCOMMAND, id); }
 
+// The press may close the window before the release is posted: a release
+// that finds no window is no failure.
 void Dialog::PressKey(UINT virtualKey) const {
   const Window target(KeyboardTarget());
   target.Post(WM_KEYDOWN, virtualKey, KeyData(virtualKey, false, false));
-  target.Post(WM_KEYUP, virtualKey, KeyData(virtualKey, false, true));
+  PostMessageA(target.Handle(), WM_KEYUP, virtualKey, KeyData(virtualKey, false, true));
 }
 
 void Dialog::PressAltF4() const {
   const Window target(KeyboardTarget());
   target.Post(WM_SYSKEYDOWN, VK_F4, KeyData(VK_F4, true, false));
-  target.Post(WM_SYSKEYUP, VK_F4, KeyData(VK_F4, true, true));
+  PostMessageA(target.Handle(), WM_SYSKEYUP, VK_F4, KeyData(VK_F4, true, true));
 }
 
 HWND Dialog::KeyboardTarget() const {
