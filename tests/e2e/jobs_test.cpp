@@ -81,7 +81,7 @@ TEST_F(ProgramTest, RestoreKeepsTheSelectionAndItsScriptUntilTheBoxCloses) {
 TEST_F(ProgramTest, MakeOnAToolDisk) {
   Start();
   Click(IDC_PORTABLE_DISK);
-  Main().ComboItem(IDC_TARGET_LIST).WaitForText("请选择USB可移动磁盘");
+  WaitForTargets({"(hd1): 262144 (128m)", "(hd2): 262144 (128m)"});
   SelectTarget("(hd1): 262144 (128m)");
   Click(IDC_START);
   m_program->WaitForDialog(kCaption).PostCommand(IDOK);
@@ -101,7 +101,7 @@ TEST_F(ProgramTest, JobTheToolRefusesIsReportedAsFailed) {
 }
 
 TEST_F(ProgramTest, SecondJobWaitsForTheFirst) {
-  Start({{"FBINST_DELAY_MS", "3000"}});
+  Start({{"FBINST_DELAY_MS", "5000"}});  // longer than answering two boxes
   SelectTarget(kDriveH);
   Click(IDC_RESTORE);
   Main().Item(IDC_STATUS).WaitForText("正在还原U盘请等待....");

@@ -2,6 +2,7 @@
 
 #include "e2e_driver/artifacts.h"
 #include "e2e_driver/screenshot.h"
+#include "e2e_driver/wait.h"
 
 const char kCaption[] = "OrnakU盘启动盘制作工具";
 
@@ -33,6 +34,13 @@ std::string ProgramTest::AnswerMessageBox(const std::string& artifact) {
 }
 
 void ProgramTest::SelectTarget(const std::string& entry) { Main().ComboItem(IDC_TARGET_LIST).Select(entry); }
+
+void ProgramTest::WaitForTargets(const std::vector<std::string>& entries) {
+  std::string expected;
+  for (const std::string& entry : entries) expected += " \"" + entry + "\"";
+  e2e::WaitUntil([&] { return Main().ComboItem(IDC_TARGET_LIST).Entries() == entries; },
+                 "the target list to hold" + expected);
+}
 
 void ProgramTest::SaveScreenshot(const e2e::Window& window, const std::string& name) const {
   // A window that has just appeared may not have painted yet: have it paint

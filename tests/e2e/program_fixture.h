@@ -33,6 +33,9 @@ class ProgramTest : public ::testing::Test {
   std::string AnswerMessageBox(const std::string& artifact = "");
   void Click(int controlId) { Main().ButtonItem(controlId).Click(); }
   void SelectTarget(const std::string& entry);
+  // Waits until the target list holds exactly these entries: a listing
+  // fills it entry by entry, under a prompt that may not change.
+  void WaitForTargets(const std::vector<std::string>& entries);
   std::vector<std::string> TargetEntries() { return Main().ComboItem(IDC_TARGET_LIST).Entries(); }
   std::string Status() { return Main().Item(IDC_STATUS).Text(); }
   bool Checked(int controlId) { return Main().ButtonItem(controlId).IsChecked(); }

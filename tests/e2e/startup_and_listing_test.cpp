@@ -21,8 +21,8 @@ TEST_F(ProgramTest, CheckBoxListsTheToolsDisksAndRefreshChangesThePrompt) {
   Start();
   Click(IDC_PORTABLE_DISK);
   const auto list = Main().ComboItem(IDC_TARGET_LIST);
+  WaitForTargets({"(hd1): 262144 (128m)", "(hd2): 262144 (128m)"});
   list.WaitForText("请选择USB可移动磁盘");
-  EXPECT_EQ(list.Entries(), (Entries{"(hd1): 262144 (128m)", "(hd2): 262144 (128m)"}));
   EXPECT_FALSE(InTemp("config.ini"));
 
   Click(IDC_REFRESH);
@@ -30,8 +30,8 @@ TEST_F(ProgramTest, CheckBoxListsTheToolsDisksAndRefreshChangesThePrompt) {
   EXPECT_EQ(list.Entries().size(), 2u);
 
   Click(IDC_PORTABLE_DISK);
-  list.WaitForText("请选择USB可移动磁盘");
-  EXPECT_EQ(list.Entries(), Entries{"H:(USB可移动存储设备)"});
+  WaitForTargets({"H:(USB可移动存储设备)"});
+  EXPECT_EQ(list.Text(), "请选择USB可移动磁盘");
 }
 
 TEST_F(ProgramTest, StartWithoutASelectionOnlyAsks) {
