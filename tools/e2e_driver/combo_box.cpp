@@ -7,17 +7,26 @@
 
 namespace e2e {
 
+namespace {
+constexpr size_t kEntryRoom = 1024;  // characters, far beyond any entry
+}  // namespace
+
 std::vector<std::string> ComboBox::Entries() const {
+  // The program may be filling the list while it is read: an entry that is
+  // gone by the time it is asked for ends the reading, and the caller sees
+  // the list as it stood (waits poll again).
   std::vector<std::string> entries;
   const auto count = static_cast<int>(Send(CB_GETCOUNT));
   for (int index = 0; index < count; ++index) {
+    const LRESULT length = Send(CB_GETLBTEXTLEN, index);
+    if (length == CB_ERR) break;
     // CB_GETLBTEXT takes no buffer size. Across processes Wine may count an
-    // ANSI list's entry in bytes of code page 936 when it copies it back, up
-    // to twice the length the list reports in characters: leave room.
-    const auto length = static_cast<size_t>(Send(CB_GETLBTEXTLEN, index));
-    std::wstring text(2 * length + 2, L'\0');
-    text.resize(static_cast<size_t>(
-        Send(CB_GETLBTEXT, index, reinterpret_cast<LPARAM>(text.data()))));
+    // ANSI list's entry in bytes of code page 936 when it copies it back,
+    // and the entry may change between the two calls: leave ample room.
+    std::wstring text(std::max<size_t>(2 * static_cast<size_t>(length) + 2, kEntryRoom), L'\0');
+    const LRESULT copied = Send(CB_GETLBTEXT, index, reinterpret_cast<LPARAM>(text.data()));
+    if (copied == CB_ERR) break;
+    text.resize(std::min(static_cast<size_t>(copied), text.size()));
     entries.push_back(ToSystemCodePage(text));
   }
   return entries;
