@@ -22,7 +22,6 @@ class CWnd {
     return ::PostMessageA(m_hWnd, message, wParam, lParam);
   }
   void SetWindowText(const std::string& text) const { ::SetWindowTextA(m_hWnd, text.c_str()); }
-  std::string GetWindowText() const;
   int MessageBox(const std::string& text, const std::string& caption, UINT type) const {
     return ::MessageBoxA(m_hWnd, text.c_str(), caption.c_str(), type);
   }
@@ -41,11 +40,7 @@ class CWnd {
   HWND m_hWnd = nullptr;
 };
 
-class CButton : public CWnd {
- public:
-  int GetCheck() const { return static_cast<int>(SendMessage(BM_GETCHECK)); }
-  void SetCheck(int state) const { SendMessage(BM_SETCHECK, static_cast<WPARAM>(state)); }
-};
+class CButton : public CWnd {};
 
 class CStatic : public CWnd {};
 
