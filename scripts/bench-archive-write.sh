@@ -7,16 +7,31 @@
 # first, once warm (both files read) and once cold (both files' cached pages
 # dropped), right before the measured step and after a sync, so that neither
 # side pays for the other's writeback or for a cold cache the other has not.
+# All rounds run in one Wine session that has settled, after one untimed
+# write: the first process of a fresh session shares the two cores with
+# Wine's own service processes as they start, and the first run of the
+# program in a session pays for setting up its image; either made single
+# rounds up to six times slower.
 # Usage: bench-archive-write.sh WIN32_BUILD_DIR
 set -euo pipefail
 here=$(dirname "$(realpath "$0")")
 build=$(realpath "$1")
+. "$here/wine-env.sh" "$build/wine"
+[ -f "$wine_template/.ready" ] || "$here/wine-prefix.sh" "$wine_root"
 archive="$build/payloads/boot-archive.fba"
 [ -f "$archive" ] || archive=$(grep -oP '^BOOT_ARCHIVE:FILEPATH=\K.*' "$build/CMakeCache.txt")
 program="$build/bench/archive_write/archive_write_bench.exe"
 out="$build/bench/archive-write"
 rounds=7
 rm -rf "$out" && mkdir -p "$out"
+
+export WINEPREFIX="$out/prefix"
+cp -a "$wine_template" "$WINEPREFIX"
+trap 'timeout 10 wineserver -k >/dev/null 2>&1 || true; rm -rf "$WINEPREFIX"' EXIT
+wineserver -p
+timeout 300 wine "$program" "Z:${out//\//\\}" 1 >/dev/null
+rm -f "$out/vesk.fba"
+sleep 3
 
 # prepare_caches warm|cold: the same state for both sources.
 prepare_caches() {
@@ -30,8 +45,6 @@ prepare_caches() {
     fi
   done
 }
-export -f prepare_caches
-export program archive
 
 # stats FILE: min median max of the numbers in it
 stats() { sort -g "$1" | awk '{ v[NR] = $1 } END { printf "%.3f %.3f %.3f", v[1], v[int((NR + 1) / 2)], v[NR] }'; }
@@ -47,19 +60,13 @@ measure() {  # measure warm|cold
     end=$(date +%s.%N)
     echo "$end - $start" | bc -l >>"$out/cp.$state"
     rm -f "$out/cp.fba"
-    # The prefix copy happens before the setup hook: its writeback is synced
-    # away there, before Wine starts.
-    WINE_TEST_SETUP="$out/prepare-$state.sh" \
-      "$here/wine-test.sh" "$build/wine" "$program" "Z:${out//\//\\}" 1 | tr -d '\r' >"$out/run.txt"
+    prepare_caches "$state"
+    timeout 300 wine "$program" "Z:${out//\//\\}" 1 | tr -d '\r' >"$out/run.txt"
     grep '^write ' "$out/run.txt" | cut -d' ' -f2 >>"$out/write.$state"
     rm -f "$out/vesk.fba"
   done
 }
 
-for state in warm cold; do
-  printf '#!/usr/bin/env bash\nprepare_caches %s\n' "$state" >"$out/prepare-$state.sh"
-  chmod +x "$out/prepare-$state.sh"
-done
 measure warm
 measure cold
 
