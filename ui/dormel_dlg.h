@@ -19,6 +19,7 @@
 class CdormelDlg : public CDialogEx, private IControllerView, private ITargetList {
  public:
   CdormelDlg();
+  ~CdormelDlg() override;
 
  protected:
   void DoDataExchange(CDataExchange* pDX) override;
@@ -45,6 +46,17 @@ class CdormelDlg : public CDialogEx, private IControllerView, private ITargetLis
 
   void AddAboutItemToWindowMenu();
 
+  // The skin (dormel_skin.cpp): the background picture, the button faces,
+  // the green transparent texts, dragging by any free point, the title
+  // buttons and the status label's clean background.
+  void LoadSkinButtons();
+  BOOL OnEraseBkgnd(CDC* pDC);
+  HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
+  LRESULT OnNcHitTest(POINT point);
+  void OnBnClickedMinimize();
+  void OnBnClickedClose();
+  void RepaintStatusBackground();
+
   // How the controller sees the dialog.
   bool IsButtonChecked(int controlId) override;
   void SetButtonChecked(int controlId, bool checked) override;
@@ -63,6 +75,7 @@ class CdormelDlg : public CDialogEx, private IControllerView, private ITargetLis
   std::optional<std::string> SelectedEntry() override;
 
   HICON m_hAppIcon = nullptr;  // shared icon resource: nothing to release
+  HDC m_hDialogDC = nullptr;   // the client area as shown: the status label's repaint source
   CExplorer1 m_browser;
   CComboBox m_comboTarget;
   CButton m_checkPortableDisk;
