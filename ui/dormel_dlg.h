@@ -76,6 +76,7 @@ class CdormelDlg : public CDialogEx, private IControllerView, private ITargetLis
 
   HICON m_hAppIcon = nullptr;  // shared icon resource: nothing to release
   HDC m_hDialogDC = nullptr;   // the client area as shown: the status label's repaint source
+  HBITMAP m_hBackground = nullptr;  // the skin's picture, from the first erase on
   CExplorer1 m_browser;
   CComboBox m_comboTarget;
   CButton m_checkPortableDisk;

@@ -44,20 +44,23 @@ void CdormelDlg::LoadSkinButtons() {
   m_btnClose.LoadBitmaps(IDB_CLOSE_NORMAL, IDB_CLOSE_PRESSED, 0, 0);
 }
 
+// The picture is loaded at the first erase and kept for the dialog's life:
+// loading it anew at every erase made a repaint four times as slow.
 BOOL CdormelDlg::OnEraseBkgnd(CDC* pDC) {
-  const HBITMAP picture =
-      LoadBitmapW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDB_BACKGROUND));
-  const SIZE pictureSize = SizeOf(picture);
+  if (!m_hBackground)
+    m_hBackground = LoadBitmapW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDB_BACKGROUND));
+  const SIZE pictureSize = SizeOf(m_hBackground);
   const RECT client = GetClientRect();
   const LONG width = std::min(client.right, pictureSize.cx);
   const LONG height = std::min(client.bottom, pictureSize.cy);
-  if (picture) {
-    const CMemoryDC memory(pDC->GetSafeHdc(), picture);
+  if (m_hBackground) {
+    const CMemoryDC memory(pDC->GetSafeHdc(), m_hBackground);
     pDC->BitBlt(0, 0, width, height, memory.GetSafeHdc(), 0, 0, SRCCOPY);
-    DeleteObject(picture);
   }
-  if (client.right > width) pDC->FillSolidRect({width, 0, client.right, client.bottom}, kOuterFrameColour);
-  if (client.bottom > height) pDC->FillSolidRect({0, height, width, client.bottom}, kOuterFrameColour);
+  if (client.right > width)
+    pDC->FillSolidRect({width, 0, client.right, client.bottom}, kOuterFrameColour);
+  if (client.bottom > height)
+    pDC->FillSolidRect({0, height, width, client.bottom}, kOuterFrameColour);
   return TRUE;
 }
 
@@ -79,6 +82,7 @@ LRESULT CdormelDlg::OnNcHitTest(POINT point) {
   return 0;
 }
 
+// The dialog has no minimise box of its own.
 void CdormelDlg::OnBnClickedMinimize() { ShowWindow(SW_MINIMIZE); }
 
 // A cancel, not a close request: the tool file stays in the temp directory.
