@@ -25,22 +25,6 @@ class CDC {
   HDC m_hDC;
 };
 
-// An off-screen device context compatible with another, with one bitmap
-// selected into it for its life; the bitmap stays the caller's.
-class CMemoryDC : public CDC {
- public:
-  CMemoryDC(HDC compatibleWith, HBITMAP bitmap)
-      : CDC(CreateCompatibleDC(compatibleWith)),
-        m_displaced(m_hDC && bitmap ? SelectObject(m_hDC, bitmap) : nullptr) {}
-  ~CMemoryDC() {
-    if (m_displaced) SelectObject(m_hDC, m_displaced);
-    if (m_hDC) DeleteDC(m_hDC);
-  }
-
- private:
-  HGDIOBJ m_displaced;
-};
-
 // The device context of a window's client area, from GetDC to ReleaseDC.
 class CClientDC : public CDC {
  public:

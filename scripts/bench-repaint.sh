@@ -6,5 +6,5 @@
 set -euo pipefail
 here=$(dirname "$(realpath "$0")")
 build=$(realpath "$1")
-"$here/wine-test.sh" "$build/wine" "$build/bench/repaint/repaint_bench.exe" 9 |
+"$here/wine-test.sh" "$build/wine" "$build/bench/repaint/repaint_bench.exe" 450 |
   tr -d '\r' | sed '$s/$/ (goal: ratio <= 2)/'

@@ -22,7 +22,6 @@ CdormelDlg::CdormelDlg()
 // The window, and with it the device context's use, has ended by now.
 CdormelDlg::~CdormelDlg() {
   if (m_hDialogDC) ReleaseDC(nullptr, m_hDialogDC);
-  if (m_hBackground) DeleteObject(m_hBackground);
 }
 
 void CdormelDlg::DoDataExchange(CDataExchange* pDX) {

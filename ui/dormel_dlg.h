@@ -6,6 +6,7 @@
 #include "frame/bitmap_button.h"
 #include "frame/dialog.h"
 #include "frame/wnd.h"
+#include "skin_background.h"
 #include "web/explorer.h"
 #include "win32/listing_ports.h"
 #include "win32/resource_strings.h"
@@ -76,7 +77,7 @@ class CdormelDlg : public CDialogEx, private IControllerView, private ITargetLis
 
   HICON m_hAppIcon = nullptr;  // shared icon resource: nothing to release
   HDC m_hDialogDC = nullptr;   // the client area as shown: the status label's repaint source
-  HBITMAP m_hBackground = nullptr;  // the skin's picture, from the first erase on
+  CSkinBackground m_background;  // the skin's picture, from the first erase on
   CExplorer1 m_browser;
   CComboBox m_comboTarget;
   CButton m_checkPortableDisk;

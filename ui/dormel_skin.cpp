@@ -27,12 +27,6 @@ constexpr int kStatusRepaintOffset = 450;
 // to go on; the picture itself keeps its pixel size.
 constexpr COLORREF kOuterFrameColour = RGB(38, 140, 46);
 
-SIZE SizeOf(HBITMAP bitmap) {
-  BITMAP info = {};
-  if (!bitmap || !GetObject(bitmap, sizeof info, &info)) return SIZE{0, 0};
-  return SIZE{info.bmWidth, info.bmHeight};
-}
-
 }  // namespace
 
 void CdormelDlg::LoadSkinButtons() {
@@ -44,19 +38,16 @@ void CdormelDlg::LoadSkinButtons() {
   m_btnClose.LoadBitmaps(IDB_CLOSE_NORMAL, IDB_CLOSE_PRESSED, 0, 0);
 }
 
-// The picture is loaded at the first erase and kept for the dialog's life:
-// loading it anew at every erase made a repaint four times as slow.
+// The picture is loaded at the first erase and kept, in its off-screen
+// device context, for the dialog's life: loading it anew at every erase made
+// a repaint nearly four times as slow under Wine.
 BOOL CdormelDlg::OnEraseBkgnd(CDC* pDC) {
-  if (!m_hBackground)
-    m_hBackground = LoadBitmapW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDB_BACKGROUND));
-  const SIZE pictureSize = SizeOf(m_hBackground);
+  const bool loaded = m_background.Load(IDB_BACKGROUND, pDC->GetSafeHdc());
+  const SIZE pictureSize = m_background.Size();
   const RECT client = GetClientRect();
   const LONG width = std::min(client.right, pictureSize.cx);
   const LONG height = std::min(client.bottom, pictureSize.cy);
-  if (m_hBackground) {
-    const CMemoryDC memory(pDC->GetSafeHdc(), m_hBackground);
-    pDC->BitBlt(0, 0, width, height, memory.GetSafeHdc(), 0, 0, SRCCOPY);
-  }
+  if (loaded) pDC->BitBlt(0, 0, width, height, m_background.GetSafeHdc(), 0, 0, SRCCOPY);
   if (client.right > width)
     pDC->FillSolidRect({width, 0, client.right, client.bottom}, kOuterFrameColour);
   if (client.bottom > height)

@@ -1,10 +1,10 @@
-// Times, under Wine, a full repaint of the main dialog (the dialog and every
-// control invalidated with erase, then painted at once) against a BitBlt of
-// the same 789 x 577 pixels into the dialog from a memory device context
-// that already holds the background picture. Both run in the dialog's own
-// thread, alternating over several rounds; prints each median and, last,
-// the ratio of the first to the second.
-// Usage: repaint_bench.exe ROUNDS
+// Times, under Wine, a full repaint of the main dialog (its client area
+// invalidated with erase, then updated: the erase and the paint) against a
+// BitBlt of the same 789 x 577 pixels into the dialog from a memory device
+// context that already holds the background picture. Both run in the
+// dialog's own thread, alternating run by run; prints each median and,
+// last, the ratio of the first to the second.
+// Usage: repaint_bench.exe RUNS
 
 #include <windows.h>
 #include <commctrl.h>
@@ -21,24 +21,29 @@ namespace {
 
 constexpr int kDesignWidth = 789;
 constexpr int kDesignHeight = 577;
-constexpr int kRepeats = 25;  // per measure and round: a round lasts some 100 ms
-
-int g_rounds = 9;
+// Each run is timed on its own: a median over many runs is not moved by the
+// occasional slow one (the machine's other work, the display server
+// catching up).
+int g_runs = 450;
 CWnd* g_dialog = nullptr;
 std::vector<double> g_repaints;
 std::vector<double> g_copies;
 
-// Seconds per run of work, over kRepeats runs; drawing is flushed first.
+// Seconds that one run of work takes until its pixels are on the screen.
+// Wine copies a window's drawing to the display when the thread finds its
+// message queue empty (and now and then on its own): the run ends with that
+// look at the queue, so that each measure pays for its own copy.
 template <class Work>
-double SecondsPerRun(Work work) {
+double SecondsOfOneRun(Work work) {
   LARGE_INTEGER frequency, start, end;
   QueryPerformanceFrequency(&frequency);
   QueryPerformanceCounter(&start);
-  for (int i = 0; i < kRepeats; ++i) work();
-  GdiFlush();
+  work();
+  MSG message;
+  PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE);
   QueryPerformanceCounter(&end);
   return static_cast<double>(end.QuadPart - start.QuadPart) /
-         static_cast<double>(frequency.QuadPart) / kRepeats;
+         static_cast<double>(frequency.QuadPart);
 }
 
 // Runs once the dialog is shown and its modal loop is idle.
@@ -60,11 +65,11 @@ void CALLBACK Measure(HWND, UINT, UINT_PTR timer, DWORD) {
     BitBlt(dc, 0, 0, kDesignWidth, kDesignHeight, memory, 0, 0, SRCCOPY);
     ReleaseDC(dialog, dc);
   };
-  SecondsPerRun(repaint);  // warm-up: caches, the first flush to the screen
-  SecondsPerRun(copy);
-  for (int round = 0; round < g_rounds; ++round) {
-    g_repaints.push_back(SecondsPerRun(repaint));
-    g_copies.push_back(SecondsPerRun(copy));
+  SecondsOfOneRun(repaint);  // warm-up: caches, the first flush to the screen
+  SecondsOfOneRun(copy);
+  for (int run = 0; run < g_runs; ++run) {
+    g_repaints.push_back(SecondsOfOneRun(repaint));
+    g_copies.push_back(SecondsOfOneRun(copy));
   }
 
   SelectObject(memory, displaced);
@@ -81,7 +86,7 @@ double Median(std::vector<double> values) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc > 1) g_rounds = std::max(1, std::atoi(argv[1]));
+  if (argc > 1) g_runs = std::max(1, std::atoi(argv[1]));
   INITCOMMONCONTROLSEX classes = {sizeof classes, ICC_WIN95_CLASSES};
   InitCommonControlsEx(&classes);
 
@@ -95,9 +100,14 @@ int main(int argc, char** argv) {
   }
   const double repaint = Median(g_repaints);
   const double copy = Median(g_copies);
-  std::printf("main dialog, full repaint:         %.3f ms (median of %d rounds)\n", repaint * 1e3,
-              g_rounds);
+  // Each repaint against the copy right after it: a busy moment of the
+  // machine slows both of a pair.
+  std::vector<double> ratios;
+  for (size_t run = 0; run < g_repaints.size(); ++run)
+    ratios.push_back(g_repaints[run] / g_copies[run]);
+  std::printf("main dialog, full repaint:         %.3f ms (median of %zu runs)\n", repaint * 1e3,
+              g_repaints.size());
   std::printf("BitBlt of 789 x 577 from memory:   %.3f ms\n", copy * 1e3);
-  std::printf("repaint: ratio %.2f\n", repaint / copy);
+  std::printf("repaint: ratio %.2f (median of the runs' ratios)\n", Median(ratios));
   return 0;
 }
