@@ -48,6 +48,7 @@ bench: build
 	@scripts/bench-archive-write.sh $(WIN32_DIR)
 	@scripts/bench-startup.sh $(WIN32_DIR)
 	@scripts/bench-responsiveness.sh $(WIN32_DIR)
+	@scripts/bench-repaint.sh $(WIN32_DIR)
 	@bench/gif/run.sh
 
 fuzz: setup
