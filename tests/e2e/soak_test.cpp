@@ -14,10 +14,10 @@ namespace {
 const std::string kDriveH = "H:(USB可移动存储设备)";
 constexpr int kJobs = 30;
 constexpr long long kMemoryGrowthLimit = 2ll << 20;
-// Wine keeps an off-screen surface for each visible window and makes and
-// drops them on its own schedule, so one reading of the program's memory can
-// be up to 2 MiB off while it idles. What it holds is the least of several
-// readings: those after the first jobs and those after the last ones.
+// Under Wine the memory of the idle program steps up and down by 1 or 2 MiB
+// on its own, seconds after a job (about the size of a window's off-screen
+// surface), so one reading can be that much off. What it holds is the least
+// of several readings: those after the first jobs and those after the last.
 constexpr std::size_t kReadingsCompared = 5;
 
 }  // namespace
