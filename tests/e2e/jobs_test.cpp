@@ -112,3 +112,21 @@ TEST_F(ProgramTest, SecondJobWaitsForTheFirst) {
   EXPECT_EQ(AnswerMessageBox(), "恭喜您,还原成功!请弹出U盘重新插入即可!");
   EXPECT_EQ(ToolLog(), "H: format --raw --force\n") << "one job only";
 }
+
+// This Wine reports its C: volume on disk number 0, so the tool's (hd0) is
+// the disk that holds Windows.
+TEST_F(ProgramTest, TheDiskThatHoldsWindowsIsListedButNeverTargeted) {
+  m_workspace.AddDisk(0, 128ull << 20);
+  Start();
+  Click(IDC_PORTABLE_DISK);
+  WaitForTargets({"(hd0): 262144 (128m)", "(hd1): 262144 (128m)", "(hd2): 262144 (128m)"});
+  SelectTarget("(hd0): 262144 (128m)");
+  Click(IDC_START);
+  EXPECT_EQ(AnswerMessageBox("message-system-disk"), "不能选择系统所在的磁盘!") << "and no confirmation";
+  SelectTarget("(hd0): 262144 (128m)");
+  Click(IDC_RESTORE);
+  EXPECT_EQ(AnswerMessageBox(), "不能选择系统所在的磁盘!");
+  EXPECT_EQ(Status(), "");
+  EXPECT_FALSE(InTemp("command.bat") || InTemp("destro.bat"));
+  EXPECT_EQ(ToolLog(), "-l\n") << "only the listing reached the tool";
+}
