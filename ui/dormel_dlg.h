@@ -44,6 +44,7 @@ class CdormelDlg : public CDialogEx, private IControllerView, private ITargetLis
   void OnBnClickedExit() { m_controller.OnBnClickedExit(); }
 
   void AddAboutItemToWindowMenu();
+  void CheckForUpdate();
 
   // How the controller sees the dialog.
   bool IsButtonChecked(int controlId) override;
