@@ -17,9 +17,17 @@ ProgramTest::ProgramTest() : m_workspace("ornak e2e") {
 
 ProgramTest::~ProgramTest() = default;
 
-void ProgramTest::Start(std::vector<std::pair<std::string, std::string>> environment) {
+void ProgramTest::Start(Environment environment) {
+  Launch(std::move(environment));
+  WaitForMain();
+}
+
+void ProgramTest::Launch(Environment environment) {
   m_program = std::make_unique<e2e::ProgramUnderTest>(
       e2e::ProgramStart{PROGRAM_EXE, "", std::move(environment)});
+}
+
+void ProgramTest::WaitForMain() {
   m_main = std::make_unique<e2e::Dialog>(m_program->WaitForMainWindow());
 }
 

@@ -23,9 +23,13 @@ class ProgramTest : public ::testing::Test {
   ProgramTest();
   ~ProgramTest() override;
 
+  using Environment = std::vector<std::pair<std::string, std::string>>;
   // Starts the program with extra environment variables for the stand-in
   // tool (FBINST_DELAY_MS, FBINST_DRIVES); waits for its main dialog.
-  void Start(std::vector<std::pair<std::string, std::string>> environment = {});
+  void Start(Environment environment = {});
+  // Starts the program without waiting for anything.
+  void Launch(Environment environment);
+  void WaitForMain();
 
   e2e::Dialog& Main() { return *m_main; }
   e2e::MessageBoxWindow WaitForMessageBox() const { return m_program->WaitForMessageBox(); }
