@@ -10,7 +10,10 @@ namespace {
 constexpr unsigned long long kDiskBytes = 128ull << 20;  // room for the archive
 }  // namespace
 
-ProgramTest::ProgramTest() : m_workspace("ornak e2e") {
+ProgramTest::ProgramTest() : ProgramTest(PROGRAM_EXE) {}
+
+ProgramTest::ProgramTest(std::string executable)
+    : m_executable(std::move(executable)), m_workspace("ornak e2e") {
   m_workspace.AddDisk(1, kDiskBytes);
   m_workspace.AddDisk(2, kDiskBytes);
 }
@@ -24,7 +27,7 @@ void ProgramTest::Start(Environment environment) {
 
 void ProgramTest::Launch(Environment environment) {
   m_program = std::make_unique<e2e::ProgramUnderTest>(
-      e2e::ProgramStart{PROGRAM_EXE, "", std::move(environment)});
+      e2e::ProgramStart{m_executable, "", std::move(environment)});
 }
 
 void ProgramTest::WaitForMain() {

@@ -21,6 +21,8 @@ extern const char kCaption[];
 class ProgramTest : public ::testing::Test {
  protected:
   ProgramTest();
+  // A build of the program other than the product's.
+  explicit ProgramTest(std::string executable);
   ~ProgramTest() override;
 
   using Environment = std::vector<std::pair<std::string, std::string>>;
@@ -50,6 +52,7 @@ class ProgramTest : public ::testing::Test {
   // Waits until the program has ended, after a way of leaving it.
   void WaitForEnd();
 
+  std::string m_executable;
   WineWorkspace m_workspace;
   std::unique_ptr<e2e::ProgramUnderTest> m_program;
   std::unique_ptr<e2e::Dialog> m_main;

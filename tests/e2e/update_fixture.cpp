@@ -52,7 +52,7 @@ std::string ServerHost() {
 
 }  // namespace
 
-UpdateTest::UpdateTest() {
+UpdateTest::UpdateTest() : ProgramTest(UPDATE_TEST_PROGRAM_EXE) {
   const char* dir = std::getenv("UPDATE_SERVER_DIR");
   if (!dir) throw std::runtime_error("run beside the update server (with-update-server.sh)");
   m_serverDir = "Z:" + std::string(dir) + "/";
