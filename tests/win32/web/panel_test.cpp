@@ -7,12 +7,16 @@
 #include <windows.h>
 #include <exdisp.h>
 
+#include <functional>
 #include <string>
 
 #include "frame/dialog.h"
 #include "panel_dialogs.h"
 #include "res/resource_ids.h"
+#include "core/preparation_controller.h"
+#include "tests/win32/support/wine_workspace.h"
 #include "web/explorer.h"
+#include "web/update_check.h"
 
 namespace {
 
@@ -33,12 +37,17 @@ class ObservedExplorer : public CExplorer1 {
   }
 };
 
-// Shows the panel, navigates it and records what the control reports, then
-// ends itself.
+// Shows the panel, has it navigated and records what the control reports,
+// then ends itself.
 class PanelDialog : public CDialogEx {
  public:
-  PanelDialog(UINT templateId, std::string address)
-      : CDialogEx(templateId), m_address(std::move(address)) {}
+  using Navigation = std::function<void(const CDialogEx&, CExplorer1&)>;
+  PanelDialog(UINT templateId, Navigation navigation)
+      : CDialogEx(templateId), m_navigation(std::move(navigation)) {}
+  PanelDialog(UINT templateId, const std::string& address)
+      : PanelDialog(templateId, [address](const CDialogEx&, CExplorer1& panel) {
+          panel.Navigate(address);
+        }) {}
 
   ObservedExplorer browser;
   bool hostedWhileShown = false;
@@ -62,7 +71,7 @@ class PanelDialog : public CDialogEx {
     }
     expectedRect = {18, 67, 18 + 416, 67 + 188};
     MapDialogRect(m_hWnd, &expectedRect);
-    browser.Navigate(m_address);
+    m_navigation(*this, browser);
     location = WaitForLocation();
     EndDialog(IDOK);
     return TRUE;
@@ -86,7 +95,7 @@ class PanelDialog : public CDialogEx {
     return url;
   }
 
-  std::string m_address;
+  Navigation m_navigation;
 };
 
 }  // namespace
@@ -130,4 +139,29 @@ TEST(BrowserPanel, WithoutItsControlTheDialogComesUpAndNavigatingDoesNothing) {
   EXPECT_FALSE(dialog.hostedWhileShown);
   EXPECT_EQ(dialog.panelWindow, nullptr);
   EXPECT_EQ(dialog.location, L"");
+}
+
+// With the server's port closed the download fails at once: the panel gets
+// the local page under the current directory, and the temp directory gets
+// nothing.
+TEST(BrowserPanel, UpdateCheckWithoutTheServerShowsTheLocalPageOfTheStartDirectory) {
+  WineWorkspace workspace("ornak panel");
+  g_strTempDir = workspace.TempDir();
+  const std::string startDirectory = workspace.TempDir() + "启动 盘";
+  CreateDirectoryA(startDirectory.c_str(), nullptr);
+  char previous[MAX_PATH] = {};
+  GetCurrentDirectoryA(MAX_PATH, previous);
+  SetCurrentDirectoryA(startDirectory.c_str());
+
+  PanelDialog dialog(IDD_MAIN, [](const CDialogEx& owner, CExplorer1& panel) {
+    RunUpdateCheck(owner, panel, "http://127.0.0.1:1");
+  });
+  EXPECT_EQ(dialog.DoModal(), IDOK);
+  SetCurrentDirectoryA(previous);
+
+  wchar_t expected[MAX_PATH] = {};
+  MultiByteToWideChar(CP_ACP, 0, (startDirectory + "\\default\\2.html").c_str(), -1, expected,
+                      MAX_PATH);
+  EXPECT_EQ(dialog.location, L"file://" + std::wstring(expected));
+  EXPECT_FALSE(workspace.Exists("version.ini"));
 }
