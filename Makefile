@@ -53,6 +53,7 @@ bench: build
 	@scripts/bench-startup.sh $(WIN32_DIR)
 	@scripts/bench-update-startup.sh $(WIN32_DIR)
 	@scripts/bench-responsiveness.sh $(WIN32_DIR)
+	@scripts/bench-repaint.sh $(WIN32_DIR)
 	@bench/gif/run.sh
 
 fuzz: setup

@@ -32,12 +32,26 @@ class CWnd {
     ::GetClientRect(m_hWnd, &rect);
     return rect;
   }
+  RECT GetWindowRect() const {
+    RECT rect = {};
+    ::GetWindowRect(m_hWnd, &rect);
+    return rect;
+  }
+  void ClientToScreen(RECT& rect) const { MapRect(m_hWnd, nullptr, rect); }
+  void ScreenToClient(RECT& rect) const { MapRect(nullptr, m_hWnd, rect); }
+  int GetDlgCtrlID() const { return ::GetDlgCtrlID(m_hWnd); }
+  BOOL ShowWindow(int command) const { return ::ShowWindow(m_hWnd, command); }
 
   // A notification the parent passes back to its control (owner drawing);
   // true when the control handled it.
   virtual bool OnChildNotify(UINT, WPARAM, LPARAM, LRESULT&) { return false; }
 
   HWND m_hWnd = nullptr;
+
+ private:
+  static void MapRect(HWND from, HWND to, RECT& rect) {
+    ::MapWindowPoints(from, to, reinterpret_cast<POINT*>(&rect), 2);
+  }
 };
 
 class CButton : public CWnd {};

@@ -64,7 +64,7 @@ class PanelDialog : public CDialogEx {
     hostedWhileShown = browser.HostsControl();
     panelWindow = GetDlgItem(IDC_BROWSER);
     if (panelWindow) {
-      GetWindowRect(panelWindow, &panelRect);
+      ::GetWindowRect(panelWindow, &panelRect);
       MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&panelRect), 2);
       // The dialog itself is not shown yet: the panel's own style tells.
       panelVisible = (GetWindowLongW(panelWindow, GWL_STYLE) & WS_VISIBLE) != 0;
