@@ -1,6 +1,7 @@
 // The browser panel in a dialog of the framework: the web browser control
 // hosted in place in its template entry's rectangle, navigated to the
-// address it was given, and let go of when the dialog ends.
+// address it was given, let go of when the dialog ends; and the offline
+// branch of the update check.
 
 #include <gtest/gtest.h>
 
@@ -10,10 +11,10 @@
 #include <functional>
 #include <string>
 
+#include "core/preparation_controller.h"
 #include "frame/dialog.h"
 #include "panel_dialogs.h"
 #include "res/resource_ids.h"
-#include "core/preparation_controller.h"
 #include "tests/win32/support/wine_workspace.h"
 #include "web/explorer.h"
 #include "web/update_check.h"
