@@ -6,6 +6,7 @@
 #   make bench  the benchmarks, with their ratios against a baseline
 #   make fuzz   both fuzz targets, ten million executions each
 # Release payloads: make dist FBINST_EXE=/path/fbinst.exe BOOT_ARCHIVE=/path/archive.fba
+# Release update server: make dist UPDATE_SERVER=http://HOST[:PORT]
 
 NATIVE_DIR := build/native
 WIN32_DIR  := build/win32
@@ -13,6 +14,9 @@ JOBS       ?= $(shell nproc)
 
 PAYLOAD_FLAGS := $(if $(FBINST_EXE),-DFBINST_EXE=$(abspath $(FBINST_EXE))) \
                  $(if $(BOOT_ARCHIVE),-DBOOT_ARCHIVE=$(abspath $(BOOT_ARCHIVE)))
+# Given on each run or dropped, so that a build without it never keeps a
+# release server from an earlier run.
+SERVER_FLAGS  := $(if $(UPDATE_SERVER),-DUPDATE_SERVER=$(UPDATE_SERVER),-UUPDATE_SERVER)
 
 .PHONY: setup build native win32 test dist run bench fuzz clean
 
@@ -25,7 +29,7 @@ native: setup
 
 win32: setup
 	@cmake -S . -B $(WIN32_DIR) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw32.cmake \
-	  -DCMAKE_BUILD_TYPE=Release $(PAYLOAD_FLAGS) >/dev/null
+	  -DCMAKE_BUILD_TYPE=Release $(PAYLOAD_FLAGS) $(SERVER_FLAGS) >/dev/null
 	@cmake --build $(WIN32_DIR) -j$(JOBS)
 
 build: native win32
@@ -47,6 +51,7 @@ run: dist
 bench: build
 	@scripts/bench-archive-write.sh $(WIN32_DIR)
 	@scripts/bench-startup.sh $(WIN32_DIR)
+	@scripts/bench-update-startup.sh $(WIN32_DIR)
 	@scripts/bench-responsiveness.sh $(WIN32_DIR)
 	@scripts/bench-repaint.sh $(WIN32_DIR)
 	@bench/gif/run.sh

@@ -26,3 +26,5 @@ constexpr char kMessageRestoreFailed[] =
 constexpr char kPromptSelectUsbDisk[] = "请选择USB可移动磁盘";
 constexpr char kPromptSelectDisk[] = "请选择可移动磁盘";
 constexpr char kRemovableEntrySuffix[] = "(USB可移动存储设备)";
+
+constexpr char kMessageNewVersion[] = "恭喜你,有新版本了..请点击下载";

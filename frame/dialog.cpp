@@ -39,6 +39,11 @@ bool CDialogEx::PassToControl(UINT message, WPARAM wParam, LPARAM lParam, LRESUL
   return false;
 }
 
+void CDialogEx::UnbindHostedControls() {
+  for (CHostedControl* control : m_hostedControls) control->Unbind();
+  m_hostedControls.clear();
+}
+
 BOOL CDialogEx::OnInitDialog() {
   CDataExchange exchange(*this);
   DoDataExchange(&exchange);
@@ -53,6 +58,9 @@ INT_PTR CALLBACK CDialogEx::DialogProc(HWND hwnd, UINT message, WPARAM wParam, L
     return dialog->OnInitDialog();
   }
   auto* dialog = reinterpret_cast<CDialogEx*>(GetWindowLongPtrA(hwnd, DWLP_USER));
+  // The dialog's window goes before its children: hosted controls are let
+  // go of while the windows they live in still exist.
+  if (dialog && message == WM_DESTROY) dialog->UnbindHostedControls();
   return dialog ? dialog->HandleMessage(message, wParam, lParam) : FALSE;
 }
 
@@ -90,6 +98,8 @@ INT_PTR CDialogEx::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void DDX_Control(CDataExchange* pDX, int controlId, CHostedControl& control) {
-  if (const HostedControlSite* site = pDX->m_dialog.FindHostedControl(controlId))
-    control.Bind(pDX->m_dialog, *site);
+  const HostedControlSite* site = pDX->m_dialog.FindHostedControl(controlId);
+  if (!site) return;
+  control.Bind(pDX->m_dialog, *site);
+  pDX->m_dialog.BindHostedControl(control);
 }

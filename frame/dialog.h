@@ -9,6 +9,7 @@
 #include "wnd.h"
 
 class CDialogEx;
+class CHostedControl;
 
 // Handed to DoDataExchange; binds member objects to the dialog's controls.
 class CDataExchange {
@@ -38,6 +39,9 @@ class CDialogEx : public CWnd {
   // Called by the data exchange: the member now stands for its control and
   // gets the notifications the dialog passes back to controls.
   void BindControl(CWnd& control) { m_boundControls.push_back(&control); }
+  // Called by the data exchange: the member hosts its control until the
+  // dialog's window is destroyed.
+  void BindHostedControl(CHostedControl& control) { m_hostedControls.push_back(&control); }
 
  protected:
   virtual BOOL OnInitDialog();
@@ -61,10 +65,12 @@ class CDialogEx : public CWnd {
   static INT_PTR CALLBACK DialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
   INT_PTR HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
   bool PassToControl(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
+  void UnbindHostedControls();
 
   UINT m_templateId;
   CWnd* m_pParentWnd;
   CDialogTemplate m_template;
   std::vector<CWnd*> m_boundControls;
+  std::vector<CHostedControl*> m_hostedControls;
   bool m_defaultRequested = false;
 };

@@ -6,13 +6,18 @@ class CDialogEx;
 
 // A member object for an ActiveX control of a dialog template. The dialog
 // takes such controls out of its template before it is created; binding
-// hands the member the control's site, where the control is hosted.
+// hands the member the control's site, where the control is hosted, and
+// the dialog unbinds it when its window is destroyed, before its children.
 class CHostedControl {
  public:
   virtual ~CHostedControl() = default;
   virtual void Bind(CDialogEx& dialog, const HostedControlSite& site) {
     m_pParent = &dialog;
     m_pSite = &site;
+  }
+  virtual void Unbind() {
+    m_pParent = nullptr;
+    m_pSite = nullptr;
   }
 
  protected:

@@ -6,6 +6,8 @@
 #include "core/texts.h"
 #include "frame/paint_dc.h"
 #include "res/resource_ids.h"
+#include "web/update_check.h"
+#include "web/update_server.h"
 
 namespace {
 // The low four bits of a system command belong to the system.
@@ -71,6 +73,7 @@ BOOL CdormelDlg::OnInitDialog() {
   m_controller.PrepareWorkspace();
   m_controller.ListDriveLetters();
   m_controller.ResetBootMode();
+  CheckForUpdate();
   return TRUE;
 }
 
@@ -82,6 +85,8 @@ void CdormelDlg::AddAboutItemToWindowMenu() {
   AppendMenuA(systemMenu, MF_SEPARATOR, 0, nullptr);
   AppendMenuA(systemMenu, MF_STRING, ID_SYSMENU_ABOUT, aboutText.c_str());
 }
+
+void CdormelDlg::CheckForUpdate() { RunUpdateCheck(*this, m_browser, kUpdateServer); }
 
 void CdormelDlg::OnSysCommand(UINT nID, LPARAM) {
   if ((nID & kSystemCommandMask) == ID_SYSMENU_ABOUT) {

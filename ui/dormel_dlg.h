@@ -46,6 +46,7 @@ class CdormelDlg : public CDialogEx, private IControllerView, private ITargetLis
   void OnBnClickedExit() { m_controller.OnBnClickedExit(); }
 
   void AddAboutItemToWindowMenu();
+  void CheckForUpdate();
 
   // The skin (dormel_skin.cpp): the background picture, the button faces,
   // the green transparent texts, dragging by any free point, the title

@@ -1,6 +1,8 @@
 // Times, under Wine, how long programs take from process start until their
 // main window is visible, alternating between them over several rounds, and
-// prints each median and the ratio of the first to the second.
+// prints each median and the median of the rounds' ratios of the first to
+// the second: the two runs of a round follow each other, so they share the
+// load of a busy machine that rounds far apart in time do not.
 // Usage: startup_bench.exe ROUNDS PROGRAM.exe BASELINE.exe
 
 #include <windows.h>
@@ -74,7 +76,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   const int rounds = std::max(1, std::atoi(argv[1]));
-  std::vector<double> program, baseline;
+  std::vector<double> program, baseline, ratios;
   TimeToVisibleWindow(argv[2]);  // warm the file cache for both
   TimeToVisibleWindow(argv[3]);
   for (int i = 0; i < rounds; ++i) {
@@ -84,8 +86,9 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "a program showed no window\n");
       return 1;
     }
+    ratios.push_back(program.back() / baseline.back());
   }
   std::printf("program median %.3f s, baseline median %.3f s, ratio %.2f\n", Median(program),
-              Median(baseline), Median(program) / Median(baseline));
+              Median(baseline), Median(ratios));
   return 0;
 }

@@ -10,16 +10,27 @@ namespace {
 constexpr unsigned long long kDiskBytes = 128ull << 20;  // room for the archive
 }  // namespace
 
-ProgramTest::ProgramTest() : m_workspace("ornak e2e") {
+ProgramTest::ProgramTest() : ProgramTest(PROGRAM_EXE) {}
+
+ProgramTest::ProgramTest(std::string executable)
+    : m_executable(std::move(executable)), m_workspace("ornak e2e") {
   m_workspace.AddDisk(1, kDiskBytes);
   m_workspace.AddDisk(2, kDiskBytes);
 }
 
 ProgramTest::~ProgramTest() = default;
 
-void ProgramTest::Start(std::vector<std::pair<std::string, std::string>> environment) {
+void ProgramTest::Start(Environment environment) {
+  Launch(std::move(environment));
+  WaitForMain();
+}
+
+void ProgramTest::Launch(Environment environment) {
   m_program = std::make_unique<e2e::ProgramUnderTest>(
-      e2e::ProgramStart{PROGRAM_EXE, "", std::move(environment)});
+      e2e::ProgramStart{m_executable, "", std::move(environment)});
+}
+
+void ProgramTest::WaitForMain() {
   m_main = std::make_unique<e2e::Dialog>(m_program->WaitForMainWindow());
 }
 

@@ -21,11 +21,17 @@ extern const char kCaption[];
 class ProgramTest : public ::testing::Test {
  protected:
   ProgramTest();
+  // A build of the program other than the product's.
+  explicit ProgramTest(std::string executable);
   ~ProgramTest() override;
 
+  using Environment = std::vector<std::pair<std::string, std::string>>;
   // Starts the program with extra environment variables for the stand-in
   // tool (FBINST_DELAY_MS, FBINST_DRIVES); waits for its main dialog.
-  void Start(std::vector<std::pair<std::string, std::string>> environment = {});
+  void Start(Environment environment = {});
+  // Starts the program without waiting for anything.
+  void Launch(Environment environment);
+  void WaitForMain();
 
   e2e::Dialog& Main() { return *m_main; }
   e2e::MessageBoxWindow WaitForMessageBox() const { return m_program->WaitForMessageBox(); }
@@ -46,6 +52,7 @@ class ProgramTest : public ::testing::Test {
   // Waits until the program has ended, after a way of leaving it.
   void WaitForEnd();
 
+  std::string m_executable;
   WineWorkspace m_workspace;
   std::unique_ptr<e2e::ProgramUnderTest> m_program;
   std::unique_ptr<e2e::Dialog> m_main;

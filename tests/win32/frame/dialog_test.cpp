@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,9 +18,21 @@ namespace {
 constexpr UINT kFirst = WM_APP + 1;
 constexpr UINT kCloseWithDefault = WM_APP + 2;
 
+// Keeps a copy of the site it was bound to; the dialog unbinds it when its
+// window goes.
 class RecordingSite : public CHostedControl {
  public:
-  const HostedControlSite* Site() const { return m_pSite; }
+  void Bind(CDialogEx& dialog, const HostedControlSite& site) override {
+    CHostedControl::Bind(dialog, site);
+    boundSite = site;
+    bound = true;
+  }
+  void Unbind() override {
+    CHostedControl::Unbind();
+    bound = false;
+  }
+  std::optional<HostedControlSite> boundSite;
+  bool bound = false;
 };
 
 // Runs a script of posted messages against itself and records what its
@@ -97,8 +110,9 @@ TEST(Dialog, HostedControlIsTakenOutAndKeptForHosting) {
   EXPECT_EQ(dialog.DoModal(), IDCANCEL);
   EXPECT_TRUE(dialog.controlsThere) << "the controls around the hosted one are created";
   EXPECT_FALSE(dialog.hostedControlCreated);
-  ASSERT_NE(dialog.hosted.Site(), nullptr);
-  const HostedControlSite& site = *dialog.hosted.Site();
+  EXPECT_FALSE(dialog.hosted.bound) << "unbound when the dialog's window went";
+  ASSERT_TRUE(dialog.hosted.boundSite.has_value());
+  const HostedControlSite& site = *dialog.hosted.boundSite;
   EXPECT_EQ(site.id, IDC_TEST_HOSTED);
   EXPECT_EQ(site.classIdText, L"{8856F961-340A-11D0-A96B-00C04FD705A2}");
   EXPECT_EQ(site.rectDialogUnits.left, 10);

@@ -1,0 +1,3 @@
+#include "update_server.h"
+
+const char kUpdateServer[] = UPDATE_SERVER;
