@@ -4,11 +4,12 @@
 
 #include <windows.h>
 
-#include <cstring>
 #include <string>
 
+#include "bitmap_file.h"
 #include "fixture_file.h"
 #include "gif_builder.h"
+#include "movable_block.h"
 #include "picture_ex.h"
 
 namespace {
@@ -22,29 +23,6 @@ class PictureUnderTest : public CPictureEx {
   using CPictureEx::m_nCanvasHeight;
   using CPictureEx::m_nCanvasWidth;
   using CPictureEx::m_pStillPicture;
-};
-
-// A movable block holding a copy of the bytes, as the control's resource
-// loader hands one over.
-class MovableBlock {
- public:
-  explicit MovableBlock(const Bytes& bytes)
-      : m_hBlock(GlobalAlloc(GMEM_MOVEABLE | GMEM_NODISCARD, bytes.size())),
-        m_nSize(static_cast<DWORD>(bytes.size())) {
-    void* target = GlobalLock(m_hBlock);
-    std::memcpy(target, bytes.data(), bytes.size());
-    GlobalUnlock(m_hBlock);
-  }
-  ~MovableBlock() { GlobalFree(m_hBlock); }
-  MovableBlock(const MovableBlock&) = delete;
-  MovableBlock& operator=(const MovableBlock&) = delete;
-
-  HGLOBAL Handle() const { return m_hBlock; }
-  DWORD Size() const { return m_nSize; }
-
- private:
-  HGLOBAL m_hBlock;
-  DWORD m_nSize;
 };
 
 // Loads the bytes and checks that the block came back unlocked and whole.
@@ -66,28 +44,6 @@ SIZE ExtentInPixels(IPicture* picture) {
                   MulDiv(height, GetDeviceCaps(hScreenDC, LOGPIXELSY), 2540)};
   ReleaseDC(nullptr, hScreenDC);
   return size;
-}
-
-// An uncompressed 24-bit bitmap file.
-Bytes Bitmap(int width, int height) {
-  const int rowBytes = (width * 3 + 3) & ~3;
-  const int pixelBytes = rowBytes * height;
-  Bytes out(54 + pixelBytes, 0x80);
-  auto put32 = [&out](std::size_t at, std::uint32_t value) {
-    for (int i = 0; i < 4; ++i) out[at + i] = static_cast<unsigned char>(value >> (8 * i));
-  };
-  std::memset(out.data(), 0, 54);
-  out[0] = 'B';
-  out[1] = 'M';
-  put32(2, static_cast<std::uint32_t>(out.size()));
-  put32(10, 54);
-  put32(14, 40);
-  put32(18, width);
-  put32(22, height);
-  out[26] = 1;   // planes
-  out[28] = 24;  // bits per pixel
-  put32(34, pixelBytes);
-  return out;
 }
 
 TEST(BuildPicturesTest, AnimatedGifBecomesFramesAtTheLogicalScreenSize) {
