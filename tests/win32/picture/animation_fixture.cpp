@@ -44,9 +44,6 @@ ComposedAnimation ComposeBusyAnimation(const SystemColours& colours) {
   ResourceData resource;
   EXPECT_TRUE(FindResourceData("GIF", IDR_BUSY_GIF, resource));
   const auto* bytes = static_cast<const unsigned char*>(resource.bytes);
-  MovableBlock block(std::vector<unsigned char>(bytes, bytes + resource.size));
-  TestPicture frames;
-  EXPECT_TRUE(frames.BuildPictures(block.Handle(), block.Size()));
-  return ComposedAnimation(frames.m_frames, frames.m_nCanvasWidth, frames.m_nCanvasHeight,
-                           colours.menu, colours.buttonFace);
+  return ComposedAnimation(std::vector<unsigned char>(bytes, bytes + resource.size), colours.menu,
+                           colours.buttonFace);
 }

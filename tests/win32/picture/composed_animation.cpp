@@ -1,6 +1,9 @@
 #include "composed_animation.h"
 
+#include <algorithm>
 #include <stdexcept>
+
+#include "test_picture.h"
 
 namespace {
 
@@ -21,8 +24,15 @@ void Draw(HDC dc, const GifFrame& frame) {
 
 }  // namespace
 
-ComposedAnimation::ComposedAnimation(const std::vector<GifFrame>& frames, int width, int height,
-                                     COLORREF menu, COLORREF fill) {
+ComposedAnimation::ComposedAnimation(const std::vector<unsigned char>& gif, COLORREF menu,
+                                     COLORREF fill) {
+  MovableBlock block(gif);
+  TestPicture pictures;
+  if (!pictures.BuildPictures(block.Handle(), block.Size()))
+    throw std::runtime_error("the animation cannot be loaded");
+  const std::vector<GifFrame>& frames = pictures.m_frames;
+  const int width = pictures.m_nCanvasWidth;
+  const int height = pictures.m_nCanvasHeight;
   const HDC screen = GetDC(nullptr);
   const HDC canvas = CreateCompatibleDC(screen);
   const HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
@@ -52,4 +62,12 @@ int ComposedAnimation::PositionOf(const PixelImage& image) const {
   for (std::size_t i = 0; i < m_laterCycles.size(); ++i)
     if (image == m_laterCycles[i]) return static_cast<int>(m_firstCycle.size() + i);
   return -1;
+}
+
+bool ComposedAnimation::Shows(COLORREF colour) const {
+  for (const std::vector<PixelImage>* cycle : {&m_firstCycle, &m_laterCycles})
+    for (const PixelImage& image : *cycle)
+      if (std::find(image.pixels.begin(), image.pixels.end(), colour) != image.pixels.end())
+        return true;
+  return false;
 }

@@ -10,13 +10,13 @@
 
 #include <vector>
 
-#include "gif_frame.h"
 #include "pixel_image.h"
 
 class ComposedAnimation {
  public:
-  ComposedAnimation(const std::vector<GifFrame>& frames, int width, int height, COLORREF menu,
-                    COLORREF fill);
+  // The animation in the GIF stream `gif`, composed on a canvas that starts
+  // in `menu` and is cleared to `fill`.
+  ComposedAnimation(const std::vector<unsigned char>& gif, COLORREF menu, COLORREF fill);
 
   std::size_t FrameCount() const { return m_firstCycle.size(); }
   // The frame an image shows, counted from the first frame of the first
@@ -26,6 +26,8 @@ class ComposedAnimation {
 
   const PixelImage& FirstCycle(std::size_t frame) const { return m_firstCycle[frame]; }
   const PixelImage& LaterCycle(std::size_t frame) const { return m_laterCycles[frame]; }
+  // Whether any frame shows this colour.
+  bool Shows(COLORREF colour) const;
 
  private:
   std::vector<PixelImage> m_firstCycle;   // built on the menu colour
