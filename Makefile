@@ -47,6 +47,7 @@ run: dist
 bench: build
 	@scripts/bench-archive-write.sh $(WIN32_DIR)
 	@scripts/bench-startup.sh $(WIN32_DIR)
+	@scripts/bench-animation.sh $(WIN32_DIR)
 	@bench/gif/run.sh
 
 fuzz: setup

@@ -1,0 +1,132 @@
+// The processor time of the running program under Wine while the busy
+// animation plays, against the same process idle, over windows of the same
+// length, alternating: idle, then a slow restore job with the animation.
+// Prints each median as a share of one core, and their ratio last.
+// Wine reports no processor time for another process: it is read from the
+// Linux process that runs the program, through drive Z:.
+// Usage: animation_cpu_bench.exe PROGRAM.exe ROUNDS SECONDS
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "e2e_driver/driver_error.h"
+#include "e2e_driver/message_box.h"
+#include "e2e_driver/program_under_test.h"
+#include "res/resource_ids.h"
+#include "tests/win32/support/wine_workspace.h"
+
+namespace {
+
+std::string ReadLinuxFile(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+}
+
+// The Linux process of `exeName` started in this Wine prefix, which is the
+// run's own; empty when there is none.
+std::string FindLinuxProcess(const std::string& exeName) {
+  const std::string prefix = "WINEPREFIX=" + std::string(std::getenv("WINEPREFIX"));
+  WIN32_FIND_DATAA entry;
+  const HANDLE search = FindFirstFileA("Z:\\proc\\*", &entry);
+  std::string found;
+  for (BOOL more = search != INVALID_HANDLE_VALUE; more && found.empty();
+       more = FindNextFileA(search, &entry)) {
+    const std::string pid = entry.cFileName;
+    if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
+    const std::string dir = "Z:\\proc\\" + pid + "\\";
+    // Wine shows a process's Windows command line as its Linux one.
+    std::string command = ReadLinuxFile(dir + "cmdline");
+    command = command.substr(0, command.find('\0'));
+    command.erase(command.find_last_not_of(' ') + 1);
+    if (command.size() >= exeName.size() &&
+        command.compare(command.size() - exeName.size(), exeName.size(), exeName) == 0 &&
+        ReadLinuxFile(dir + "environ").find(prefix + '\0') != std::string::npos)
+      found = dir;
+  }
+  if (search != INVALID_HANDLE_VALUE) FindClose(search);
+  return found;
+}
+
+// User and system time of a Linux process, in clock ticks.
+double ProcessorTicks(const std::string& processDir) {
+  const std::string stat = ReadLinuxFile(processDir + "stat");
+  std::istringstream fields(stat.substr(stat.rfind(')') + 2));
+  std::string field;
+  double ticks = 0;
+  for (int i = 3; i <= 15 && fields >> field; ++i)
+    if (i >= 14) ticks += std::atof(field.c_str());
+  return ticks;
+}
+
+// The share of one core that the process used over `ms`, in per cent.
+double CoreShareOver(const std::string& processDir, DWORD ms) {
+  constexpr double kTicksPerSecond = 100;  // Linux's USER_HZ
+  LARGE_INTEGER frequency, start, end;
+  QueryPerformanceFrequency(&frequency);
+  const double before = ProcessorTicks(processDir);
+  QueryPerformanceCounter(&start);
+  Sleep(ms);
+  const double after = ProcessorTicks(processDir);
+  QueryPerformanceCounter(&end);
+  const double wallSeconds = static_cast<double>(end.QuadPart - start.QuadPart) /
+                             static_cast<double>(frequency.QuadPart);
+  return 100.0 * (after - before) / kTicksPerSecond / wallSeconds;
+}
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 4) {
+    std::fprintf(stderr, "usage: animation_cpu_bench PROGRAM.exe ROUNDS SECONDS\n");
+    return 2;
+  }
+  const int rounds = std::max(1, std::atoi(argv[2]));
+  const DWORD windowMs = static_cast<DWORD>(std::max(1, std::atoi(argv[3]))) * 1000;
+  try {
+    WineWorkspace workspace("animation bench");
+    workspace.AddDisk(1, 8ull << 20);
+    // The restore's one tool call outlasts the measuring window.
+    const std::string delay = std::to_string(windowMs + 2000);
+    e2e::ProgramUnderTest program({argv[1], "", {{"FBINST_DELAY_MS", delay}}});
+    const e2e::Dialog main(program.WaitForMainWindow());
+    const std::string process = FindLinuxProcess("OrnakUSB.exe");
+    if (process.empty()) throw e2e::DriverError("the program's Linux process is not to be found");
+    main.ComboItem(IDC_TARGET_LIST).Select("H:(USB可移动存储设备)");
+
+    std::vector<double> idle, playing;
+    for (int round = 0; round < rounds; ++round) {
+      idle.push_back(CoreShareOver(process, windowMs));
+      main.ButtonItem(IDC_RESTORE).Click();
+      main.Item(IDC_STATUS).WaitForText("正在还原U盘请等待....");
+      playing.push_back(CoreShareOver(process, windowMs));
+      const e2e::MessageBoxWindow box = program.WaitForMessageBox(windowMs + 30000);
+      box.PostCommand(IDOK);
+      box.WaitUntilGone();
+      main.ComboItem(IDC_TARGET_LIST).Select("H:(USB可移动存储设备)");
+    }
+    const double idleMedian = Median(idle), playingMedian = Median(playing);
+    // Linux counts processor time in ticks of 10 ms: an idle window that
+    // used less than one tick reads 0, so the ratio is then a lower bound.
+    const double oneTick = 100.0 * 0.01 / (windowMs / 1000.0);
+    std::printf("animation CPU: playing %.3f %% of one core, idle %.3f %%, ratio %s%.1f\n",
+                playingMedian, idleMedian, idleMedian > 0 ? "" : ">= ",
+                playingMedian / std::max(idleMedian, oneTick));
+    return 0;
+  } catch (const e2e::DriverError& error) {
+    std::fprintf(stderr, "%s\n", error.what());
+    return 1;
+  }
+}
