@@ -1,7 +1,7 @@
 // The processor time of the running program under Wine while the busy
 // animation plays, against the same process idle, over windows of the same
 // length, alternating: idle, then a slow restore job with the animation.
-// Prints each median as a share of one core, and their ratio last.
+// Prints each total as a share of one core, and their ratio last.
 // Wine reports no processor time for another process: it is read from the
 // Linux process that runs the program, through drive Z:.
 // Usage: animation_cpu_bench.exe PROGRAM.exe ROUNDS SECONDS
@@ -15,7 +15,6 @@
 #include <iterator>
 #include <sstream>
 #include <string>
-#include <vector>
 
 #include "e2e_driver/driver_error.h"
 #include "e2e_driver/message_box.h"
@@ -66,24 +65,27 @@ double ProcessorTicks(const std::string& processDir) {
   return ticks;
 }
 
-// The share of one core that the process used over `ms`, in per cent.
-double CoreShareOver(const std::string& processDir, DWORD ms) {
-  constexpr double kTicksPerSecond = 100;  // Linux's USER_HZ
+// Processor time and wall time summed over the measured windows. Linux
+// counts processor time in ticks of 10 ms, so only a sum over several
+// windows has a useful resolution.
+struct Usage {
+  double ticks = 0;
+  double seconds = 0;
+
+  double CoreShare() const { return 100.0 * ticks / kTicksPerSecond / seconds; }
+  static constexpr double kTicksPerSecond = 100;  // Linux's USER_HZ
+};
+
+void MeasureOver(const std::string& processDir, DWORD ms, Usage& usage) {
   LARGE_INTEGER frequency, start, end;
   QueryPerformanceFrequency(&frequency);
   const double before = ProcessorTicks(processDir);
   QueryPerformanceCounter(&start);
   Sleep(ms);
-  const double after = ProcessorTicks(processDir);
+  usage.ticks += ProcessorTicks(processDir) - before;
   QueryPerformanceCounter(&end);
-  const double wallSeconds = static_cast<double>(end.QuadPart - start.QuadPart) /
-                             static_cast<double>(frequency.QuadPart);
-  return 100.0 * (after - before) / kTicksPerSecond / wallSeconds;
-}
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
+  usage.seconds += static_cast<double>(end.QuadPart - start.QuadPart) /
+                   static_cast<double>(frequency.QuadPart);
 }
 
 }  // namespace
@@ -106,24 +108,24 @@ int main(int argc, char** argv) {
     if (process.empty()) throw e2e::DriverError("the program's Linux process is not to be found");
     main.ComboItem(IDC_TARGET_LIST).Select("H:(USB可移动存储设备)");
 
-    std::vector<double> idle, playing;
+    Usage idle, playing;
     for (int round = 0; round < rounds; ++round) {
-      idle.push_back(CoreShareOver(process, windowMs));
+      MeasureOver(process, windowMs, idle);
       main.ButtonItem(IDC_RESTORE).Click();
       main.Item(IDC_STATUS).WaitForText("正在还原U盘请等待....");
-      playing.push_back(CoreShareOver(process, windowMs));
+      MeasureOver(process, windowMs, playing);
       const e2e::MessageBoxWindow box = program.WaitForMessageBox(windowMs + 30000);
       box.PostCommand(IDOK);
       box.WaitUntilGone();
       main.ComboItem(IDC_TARGET_LIST).Select("H:(USB可移动存储设备)");
     }
-    const double idleMedian = Median(idle), playingMedian = Median(playing);
-    // Linux counts processor time in ticks of 10 ms: an idle window that
-    // used less than one tick reads 0, so the ratio is then a lower bound.
-    const double oneTick = 100.0 * 0.01 / (windowMs / 1000.0);
-    std::printf("animation CPU: playing %.3f %% of one core, idle %.3f %%, ratio %s%.1f\n",
-                playingMedian, idleMedian, idleMedian > 0 ? "" : ">= ",
-                playingMedian / std::max(idleMedian, oneTick));
+    // An idle process may use less than one tick in all: the ratio is then
+    // a lower bound.
+    const double idleShare = std::max(idle.ticks, 1.0) / Usage::kTicksPerSecond / idle.seconds * 100;
+    std::printf("animation CPU over %.0f s each: playing %.3f %% of one core, idle %.3f %%, "
+                "ratio %s%.1f\n",
+                playing.seconds, playing.CoreShare(), idle.CoreShare(), idle.ticks > 0 ? "" : ">= ",
+                playing.CoreShare() / idleShare);
     return 0;
   } catch (const e2e::DriverError& error) {
     std::fprintf(stderr, "%s\n", error.what());

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "bench/median.h"
 #include "gif_builder.h"
 #include "movable_block.h"
 #include "picture_ex.h"
@@ -34,11 +35,6 @@ class Stopwatch {
  private:
   LARGE_INTEGER m_frequency, m_start;
 };
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
 
 // Waits until the animation thread has drawn a frame and asked for its
 // repaint; it then goes straight into the frame's wait.

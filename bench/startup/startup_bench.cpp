@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "bench/median.h"
+
 namespace {
 
 struct VisibleWindowSearch {
@@ -59,11 +61,6 @@ double TimeToVisibleWindow(const std::string& program) {
   CloseHandle(process.hThread);
   CloseHandle(process.hProcess);
   return seconds;
-}
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
 }
 
 }  // namespace
