@@ -13,7 +13,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
-#include <sstream>
 #include <string>
 
 #include "e2e_driver/driver_error.h"
@@ -54,35 +53,37 @@ std::string FindLinuxProcess(const std::string& exeName) {
   return found;
 }
 
-// User and system time of a Linux process, in clock ticks.
-double ProcessorTicks(const std::string& processDir) {
-  const std::string stat = ReadLinuxFile(processDir + "stat");
-  std::istringstream fields(stat.substr(stat.rfind(')') + 2));
-  std::string field;
-  double ticks = 0;
-  for (int i = 3; i <= 15 && fields >> field; ++i)
-    if (i >= 14) ticks += std::atof(field.c_str());
-  return ticks;
+// Processor time of all the threads of a Linux process, in nanoseconds:
+// the scheduler's own count, which has none of the 10 ms ticks of the
+// process's user and system times (an idle program uses less than one tick
+// in many seconds).
+double ProcessorNs(const std::string& processDir) {
+  double ns = 0;
+  WIN32_FIND_DATAA entry;
+  const HANDLE search = FindFirstFileA((processDir + "task\\*").c_str(), &entry);
+  for (BOOL more = search != INVALID_HANDLE_VALUE; more; more = FindNextFileA(search, &entry)) {
+    if (entry.cFileName[0] == '.') continue;
+    ns += std::atof(ReadLinuxFile(processDir + "task\\" + entry.cFileName + "\\schedstat").c_str());
+  }
+  if (search != INVALID_HANDLE_VALUE) FindClose(search);
+  return ns;
 }
 
-// Processor time and wall time summed over the measured windows. Linux
-// counts processor time in ticks of 10 ms, so only a sum over several
-// windows has a useful resolution.
+// Processor time and wall time summed over the measured windows.
 struct Usage {
-  double ticks = 0;
+  double ns = 0;
   double seconds = 0;
 
-  double CoreShare() const { return 100.0 * ticks / kTicksPerSecond / seconds; }
-  static constexpr double kTicksPerSecond = 100;  // Linux's USER_HZ
+  double CoreShare() const { return 100.0 * ns / 1e9 / seconds; }
 };
 
 void MeasureOver(const std::string& processDir, DWORD ms, Usage& usage) {
   LARGE_INTEGER frequency, start, end;
   QueryPerformanceFrequency(&frequency);
-  const double before = ProcessorTicks(processDir);
+  const double before = ProcessorNs(processDir);
   QueryPerformanceCounter(&start);
   Sleep(ms);
-  usage.ticks += ProcessorTicks(processDir) - before;
+  usage.ns += ProcessorNs(processDir) - before;
   QueryPerformanceCounter(&end);
   usage.seconds += static_cast<double>(end.QuadPart - start.QuadPart) /
                    static_cast<double>(frequency.QuadPart);
@@ -119,13 +120,10 @@ int main(int argc, char** argv) {
       box.WaitUntilGone();
       main.ComboItem(IDC_TARGET_LIST).Select("H:(USB可移动存储设备)");
     }
-    // An idle process may use less than one tick in all: the ratio is then
-    // a lower bound.
-    const double idleShare = std::max(idle.ticks, 1.0) / Usage::kTicksPerSecond / idle.seconds * 100;
     std::printf("animation CPU over %.0f s each: playing %.3f %% of one core, idle %.3f %%, "
-                "ratio %s%.1f\n",
-                playing.seconds, playing.CoreShare(), idle.CoreShare(), idle.ticks > 0 ? "" : ">= ",
-                playing.CoreShare() / idleShare);
+                "ratio %.1f\n",
+                playing.seconds, playing.CoreShare(), idle.CoreShare(),
+                playing.CoreShare() / idle.CoreShare());
     return 0;
   } catch (const e2e::DriverError& error) {
     std::fprintf(stderr, "%s\n", error.what());
