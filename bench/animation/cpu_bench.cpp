@@ -1,7 +1,8 @@
 // The processor time of the running program under Wine while the busy
 // animation plays, against the same process idle, over windows of the same
 // length, alternating: idle, then a slow restore job with the animation.
-// Prints each total as a share of one core, and their ratio last.
+// Prints each total as a share of one core, and last the ratio of the
+// processor time that playback adds to the wall time.
 // Wine reports no processor time for another process: it is read from the
 // Linux process that runs the program, through drive Z:.
 // Usage: animation_cpu_bench.exe PROGRAM.exe ROUNDS SECONDS
@@ -120,10 +121,14 @@ int main(int argc, char** argv) {
       box.WaitUntilGone();
       main.ComboItem(IDC_TARGET_LIST).Select("H:(USB可移动存储设备)");
     }
+    // The idle program sleeps in its message loop and uses next to nothing
+    // (none at all in some runs), so playing over idle has no bound: the
+    // ratio is the processor time that playback adds over the wall time.
     std::printf("animation CPU over %.0f s each: playing %.3f %% of one core, idle %.3f %%, "
-                "ratio %.1f\n",
+                "playback adds %.3f %%, ratio %.4f\n",
                 playing.seconds, playing.CoreShare(), idle.CoreShare(),
-                playing.CoreShare() / idle.CoreShare());
+                playing.CoreShare() - idle.CoreShare(),
+                (playing.CoreShare() - idle.CoreShare()) / 100);
     return 0;
   } catch (const e2e::DriverError& error) {
     std::fprintf(stderr, "%s\n", error.what());

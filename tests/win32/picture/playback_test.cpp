@@ -55,8 +55,11 @@ TEST_F(AnimationControlTest, BusyAnimationPlaysItsFramesInOrderWithTheirDelays) 
   ULONGLONG firstMs = 0, lastMs = 0;
   long long firstPosition = -1, lastPosition = -1;
   for (const Sighting& sighting : sightings) {
-    if (sighting.image.IsAll(colours.buttonFace)) continue;  // between frame 20 and frame 1
     const int position = expected.PositionOf(sighting.image);
+    // Before the first frame: the screen before the load, or the fresh
+    // canvas; between frame 20 and frame 1: the canvas cleared.
+    if (previous < 0 && position < 0) continue;
+    if (sighting.image.IsAll(colours.buttonFace)) continue;
     if (position < 0) {
       ++unknown;
       continue;
@@ -105,8 +108,14 @@ TEST_F(AnimationControlTest, StoppedControlKeepsItsFrameAndASecondLoadStartsAgai
   ASSERT_TRUE(picture.LoadGifResource());
   EXPECT_TRUE(picture.Canvas().IsAll(colours.menu));
   picture.StartPlayback();
-  ASSERT_TRUE(MainDialogHost::PumpUntil([&] { return OnScreen() != stoppedOn; }, 5000));
-  EXPECT_EQ(expected.PositionOf(OnScreen()), 0);
+  PixelImage firstShown;
+  ASSERT_TRUE(MainDialogHost::PumpUntil(
+      [&] {
+        firstShown = OnScreen();
+        return firstShown != stoppedOn && expected.PositionOf(firstShown) >= 0;
+      },
+      5000));
+  EXPECT_EQ(expected.PositionOf(firstShown), 0);
 }
 
 TEST_F(AnimationControlTest, StoppingWithoutAThreadIsHarmlessAndPlaybackResumesAfterAStop) {
