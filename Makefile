@@ -4,7 +4,7 @@
 #   make build  the native and the Windows build
 #   make dist   the Windows program at dist/OrnakUSB.exe
 #   make bench  the benchmarks, with their ratios against a baseline
-#   make fuzz   the GIF splitter's fuzz target for five minutes
+#   make fuzz   both fuzz targets, ten million executions each
 # Release payloads: make dist FBINST_EXE=/path/fbinst.exe BOOT_ARCHIVE=/path/archive.fba
 
 NATIVE_DIR := build/native
@@ -33,7 +33,7 @@ build: native win32
 test: build
 	ctest --test-dir $(NATIVE_DIR) --output-on-failure -j$(JOBS)
 	ctest --test-dir $(WIN32_DIR) --output-on-failure -j$(JOBS)
-	fuzz/run.sh 30
+	fuzz/run.sh 20
 
 dist: win32
 	@mkdir -p dist/default
@@ -47,11 +47,13 @@ run: dist
 bench: build
 	@scripts/bench-archive-write.sh $(WIN32_DIR)
 	@scripts/bench-startup.sh $(WIN32_DIR)
+	@scripts/bench-responsiveness.sh $(WIN32_DIR)
+	@scripts/bench-repaint.sh $(WIN32_DIR)
 	@scripts/bench-animation.sh $(WIN32_DIR)
 	@bench/gif/run.sh
 
 fuzz: setup
-	fuzz/run.sh
+	fuzz/run.sh --runs 10000000
 
 clean:
 	rm -rf build dist

@@ -91,6 +91,9 @@ class IDriveSource {
   // Root paths (a letter, a colon and a backslash), in the system's order.
   virtual std::vector<std::string> LogicalDriveRoots() = 0;
   virtual bool IsRemovableDrive(const std::string& root) = 0;
+  // The formatting tool's number N, as in "(hdN)", of the disk that holds
+  // the Windows directory; nothing when the system does not tell it.
+  virtual std::optional<int> SystemDiskNumber() = 0;
 
  protected:
   ~IDriveSource() = default;

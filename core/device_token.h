@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 
 // A device token names a disk for the formatting tool: a drive letter and a
@@ -7,6 +8,9 @@
 
 bool IsDriveLetterToken(const std::string& token);
 bool IsToolDiskName(const std::string& token);
+// The disk number of a tool disk name: 12 for "(hd12)"; nothing for any
+// other token or a number too large to be a disk.
+std::optional<int> ToolDiskNumber(const std::string& token);
 inline bool IsDeviceToken(const std::string& token) {
   return IsDriveLetterToken(token) || IsToolDiskName(token);
 }

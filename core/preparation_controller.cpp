@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "job_messages.h"
+#include "device_token.h"
 #include "job_script.h"
 #include "res/resource_ids.h"
 #include "texts.h"
@@ -54,11 +55,12 @@ void CPreparationController::OnBnClickedStart() {
     m_view.ShowMessage(kTextNoTarget);
     return;
   }
+  if (RefuseSystemDisk()) return;
   m_view.ShowMakeConfirmation();
 }
 
 long CPreparationController::OnMakeConfirmed() {
-  if (RefuseWhileJobRuns()) return 0;
+  if (RefuseWhileJobRuns() || RefuseSystemDisk()) return 0;
   m_bTargetSelected = 0;
   const std::string scriptPath = g_strTempDir + kMakeScriptFileName;
   const std::optional<std::string> script =
@@ -83,6 +85,7 @@ void CPreparationController::OnBnClickedRestore() {
     m_view.ShowMessage(kTextNoTarget);
     return;
   }
+  if (RefuseSystemDisk()) return;
   m_view.ShowStatusText(kStatusRestoring);
   m_view.StartBusyAnimation();
   if (!m_workspace.WriteScriptFile(g_strTempDir + kRestoreScriptFileName, *script)) {
@@ -118,6 +121,18 @@ const std::string& CPreparationController::DeviceToken() const {
 bool CPreparationController::RefuseWhileJobRuns() {
   if (m_nRunningJob == 0) return false;
   m_view.ShowMessage(kTextJobStillRunning);
+  return true;
+}
+
+// Every disk of the tool's listing is shown, the one that holds Windows
+// too; it is never a target. When the system does not tell which disk that
+// is, nothing is refused on a guess.
+bool CPreparationController::RefuseSystemDisk() {
+  if (m_nListMode != LIST_TOOL_DISKS) return false;
+  const std::optional<int> target = ToolDiskNumber(m_strDiskToken);
+  const std::optional<int> systemDisk = m_drives.SystemDiskNumber();
+  if (!target || !systemDisk || *target != *systemDisk) return false;
+  m_view.ShowMessage(kTextSystemDisk);
   return true;
 }
 

@@ -38,6 +38,7 @@ class CPreparationController {
  private:
   const std::string& DeviceToken() const;
   bool RefuseWhileJobRuns();
+  bool RefuseSystemDisk();
   void LaunchJob(int jobCode);
   void FinishMake(bool succeeded);
   void FinishRestore(bool succeeded);

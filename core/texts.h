@@ -6,6 +6,7 @@ constexpr char kMessageCaption[] = "OrnakU盘启动盘制作工具";
 
 constexpr char kTextNoTarget[] = "请选择USB可移动磁盘!";
 constexpr char kTextJobStillRunning[] = "当前任务尚未完成,请稍候!";
+constexpr char kTextSystemDisk[] = "不能选择系统所在的磁盘!";
 
 constexpr char kStatusMaking[] = "正在制作请等待....";
 constexpr char kStatusMakeSucceeded[] = "U盘系统制作成功！";

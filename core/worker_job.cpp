@@ -5,7 +5,7 @@
 #include "res/resource_ids.h"
 #include "workspace_files.h"
 
-void RunJob(IWorkerPorts& ports, int jobCode, int showState) {
+bool RunJob(IWorkerPorts& ports, int jobCode, int showState) {
   if (jobCode == JOB_MAKE) {
     // Without the whole archive the script would format the disk and then
     // fail to load it: the disk is left untouched instead.
@@ -14,9 +14,13 @@ void RunJob(IWorkerPorts& ports, int jobCode, int showState) {
                                   kPayloadResourceType) &&
         ports.RunScript(g_strTempDir + kMakeScriptFileName, showState);
     ports.SendJobDone(JOB_MAKE, succeeded ? JOB_SUCCEEDED : JOB_FAILED);
-  } else if (jobCode == JOB_RESTORE) {
+    return true;
+  }
+  if (jobCode == JOB_RESTORE) {
     const bool scriptSucceeded =
         ports.RunScript(g_strTempDir + kRestoreScriptFileName, showState);
     ports.PostJobDone(JOB_RESTORE, scriptSucceeded ? JOB_SUCCEEDED : JOB_FAILED);
+    return true;
   }
+  return false;
 }

@@ -22,5 +22,6 @@ class IWorkerPorts {
   ~IWorkerPorts() = default;
 };
 
-// Runs one job; a job code other than JOB_MAKE and JOB_RESTORE does nothing.
-void RunJob(IWorkerPorts& ports, int jobCode, int showState);
+// Runs one job; true once it has been reported. A job code other than
+// JOB_MAKE and JOB_RESTORE does nothing and reports nothing.
+bool RunJob(IWorkerPorts& ports, int jobCode, int showState);

@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "dc.h"
 #include "dialog_template.h"
 #include "message_map.h"
 #include "wnd.h"
@@ -45,6 +46,13 @@ class CDialogEx : public CWnd {
   virtual void OnCancel() { EndDialog(IDCANCEL); }
   // Inside a handler: leave the message to the platform's default handling.
   void Default() { m_defaultRequested = true; }
+  // The platform's colours for a control: sets them in the control's
+  // device context and returns the brush of its background.
+  HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor) const {
+    return reinterpret_cast<HBRUSH>(DefWindowProcA(m_hWnd, WM_CTLCOLORMSGBOX + nCtlColor,
+                                                   reinterpret_cast<WPARAM>(pDC->GetSafeHdc()),
+                                                   reinterpret_cast<LPARAM>(pWnd->m_hWnd)));
+  }
 
  private:
   static INT_PTR CALLBACK DialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);

@@ -1,5 +1,9 @@
 #pragma once
 #include <windows.h>
+#include <windowsx.h>
+
+#include "dc.h"
+#include "wnd.h"
 
 // Message maps: a table per window class that binds window messages and
 // control notifications to handler methods. The first entry that matches a
@@ -79,3 +83,26 @@ bool DispatchThroughMap(Dialog& dialog, const MessageMapEntry<Dialog>* entry, UI
      self.OnClose();                                                          \
      return 0;                                                                \
    }},
+#define ON_WM_ERASEBKGND()                                                     \
+  {WM_ERASEBKGND, 0, 0, [](ThisClass& self, WPARAM w, LPARAM) -> LRESULT {    \
+     CDC dc(reinterpret_cast<HDC>(w));                                        \
+     return self.OnEraseBkgnd(&dc);                                           \
+   }},
+#define ON_WM_NCHITTEST()                                                     \
+  {WM_NCHITTEST, 0, 0, [](ThisClass& self, WPARAM, LPARAM l) -> LRESULT {     \
+     return self.OnNcHitTest(POINT{GET_X_LPARAM(l), GET_Y_LPARAM(l)});        \
+   }},
+// The colour requests of every kind of control (WM_CTLCOLORBTN,
+// WM_CTLCOLORSTATIC...) reach one handler, with the kind (CTLCOLOR_BTN...).
+#define ON_WM_CTLCOLOR_KIND(kind)                                                        \
+  {WM_CTLCOLORMSGBOX + (kind), 0, 0, [](ThisClass& self, WPARAM w, LPARAM l) -> LRESULT { \
+     CDC dc(reinterpret_cast<HDC>(w));                                                   \
+     CWnd control;                                                                       \
+     control.Attach(reinterpret_cast<HWND>(l));                                          \
+     return reinterpret_cast<LRESULT>(self.OnCtlColor(&dc, &control, kind));             \
+   }},
+#define ON_WM_CTLCOLOR()                                                      \
+  ON_WM_CTLCOLOR_KIND(CTLCOLOR_MSGBOX) ON_WM_CTLCOLOR_KIND(CTLCOLOR_EDIT)     \
+  ON_WM_CTLCOLOR_KIND(CTLCOLOR_LISTBOX) ON_WM_CTLCOLOR_KIND(CTLCOLOR_BTN)     \
+  ON_WM_CTLCOLOR_KIND(CTLCOLOR_DLG) ON_WM_CTLCOLOR_KIND(CTLCOLOR_SCROLLBAR)   \
+  ON_WM_CTLCOLOR_KIND(CTLCOLOR_STATIC)

@@ -37,6 +37,15 @@ class CWnd {
     ::GetClientRect(m_hWnd, &rect);
     return rect;
   }
+  RECT GetWindowRect() const {
+    RECT rect = {};
+    ::GetWindowRect(m_hWnd, &rect);
+    return rect;
+  }
+  void ClientToScreen(RECT& rect) const { MapRect(m_hWnd, nullptr, rect); }
+  void ScreenToClient(RECT& rect) const { MapRect(nullptr, m_hWnd, rect); }
+  int GetDlgCtrlID() const { return ::GetDlgCtrlID(m_hWnd); }
+  BOOL ShowWindow(int command) const { return ::ShowWindow(m_hWnd, command); }
 
   // The class's message map (message_map.h); false: not handled.
   virtual bool OnMessage(UINT, WPARAM, LPARAM, LRESULT&) { return false; }
@@ -52,6 +61,9 @@ class CWnd {
   void OnDestroy() { CallSuper(WM_DESTROY, 0, 0); }
 
  private:
+  static void MapRect(HWND from, HWND to, RECT& rect) {
+    ::MapWindowPoints(from, to, reinterpret_cast<POINT*>(&rect), 2);
+  }
   static LRESULT CALLBACK SubclassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT CallSuper(UINT message, WPARAM wParam, LPARAM lParam) const;
   void Unsubclass();

@@ -11,9 +11,13 @@ here=$(dirname "$(realpath "$0")")
 . "$here/wine-env.sh" "$1"
 program=$(realpath "$2")
 
-[ -f "$wine_template/.ready" ] || "$here/wine-prefix.sh" "$wine_root"
+"$here/wine-prefix.sh" "$wine_root"  # quick when the template is up to date
 export WINEPREFIX="$wine_root/run"
-[ -d "$WINEPREFIX" ] || cp -a "$wine_template" "$WINEPREFIX"
+# A prefix copied from an older template is replaced, disks and all.
+if ! cmp -s "$wine_template/.ready" "$WINEPREFIX/.ready"; then
+  rm -rf "$WINEPREFIX"
+  cp -a "$wine_template" "$WINEPREFIX"
+fi
 
 disks="$WINEPREFIX/disks"
 mkdir -p "$disks"

@@ -12,6 +12,7 @@ packages=(
   fonts-wqy-microhei
   clang libclang-rt-14-dev libgif-dev
   libfreetype-dev pkg-config bc
+  python3-fonttools
 )
 
 as_root() {

@@ -15,3 +15,11 @@ fi
 export WINEARCH=win32
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree=;mshtml="   # no installer prompt can block a run
+
+# What the template prefix is made from: it is made again when this changes.
+template_fingerprint() {
+  local scripts
+  scripts=$(dirname "${BASH_SOURCE[0]}")
+  cat "$scripts/wine-env.sh" "$scripts/wine-prefix.sh" "$scripts/make-dialog-font.py" |
+    sha256sum | cut -d' ' -f1
+}

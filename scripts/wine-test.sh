@@ -9,7 +9,7 @@ here=$(dirname "$(realpath "$0")")
 . "$here/wine-env.sh" "$1"
 shift
 
-[ -f "$wine_template/.ready" ] || "$here/wine-prefix.sh" "$wine_root"
+"$here/wine-prefix.sh" "$wine_root"  # quick when the template is up to date
 
 mkdir -p "$wine_root/runs"
 run=$(mktemp -d "$wine_root/runs/run.XXXXXX")

@@ -19,6 +19,11 @@ CdormelDlg::CdormelDlg()
   m_hAppIcon = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_APP));
 }
 
+// The window, and with it the device context's use, has ended by now.
+CdormelDlg::~CdormelDlg() {
+  if (m_hDialogDC) ReleaseDC(nullptr, m_hDialogDC);
+}
+
 void CdormelDlg::DoDataExchange(CDataExchange* pDX) {
   DDX_Control(pDX, IDC_BROWSER, m_browser);
   DDX_Control(pDX, IDC_TARGET_LIST, m_comboTarget);
@@ -48,6 +53,11 @@ BEGIN_MESSAGE_MAP(CdormelDlg)
   ON_BN_CLICKED(IDC_PORTABLE_DISK, OnBnClickedPortableDisk)
   ON_BN_CLICKED(IDC_EXIT, OnBnClickedExit)
   ON_WM_CLOSE()
+  ON_WM_ERASEBKGND()
+  ON_BN_CLICKED(IDC_SKIN_CLOSE, OnBnClickedClose)
+  ON_BN_CLICKED(IDC_SKIN_MINIMIZE, OnBnClickedMinimize)
+  ON_WM_NCHITTEST()
+  ON_WM_CTLCOLOR()
 END_MESSAGE_MAP()
 
 BOOL CdormelDlg::OnInitDialog() {
@@ -55,6 +65,8 @@ BOOL CdormelDlg::OnInitDialog() {
   AddAboutItemToWindowMenu();
   SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_hAppIcon));
   SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_hAppIcon));
+  m_hDialogDC = ::GetDC(m_hWnd);
+  LoadSkinButtons();
 
   m_controller.PrepareWorkspace();
   m_controller.ListDriveLetters();
@@ -115,7 +127,11 @@ void CdormelDlg::SetButtonChecked(int controlId, bool checked) {
   CheckDlgButton(m_hWnd, controlId, checked ? BST_CHECKED : BST_UNCHECKED);
 }
 
-void CdormelDlg::ShowStatusText(const std::string& text) { m_statusLabel.SetWindowText(text); }
+// The label is transparent and never erases its old text itself.
+void CdormelDlg::ShowStatusText(const std::string& text) {
+  RepaintStatusBackground();
+  m_statusLabel.SetWindowText(text);
+}
 
 // The results are not looked at: without the animation a job still runs,
 // and shows its status text.

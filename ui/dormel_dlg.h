@@ -7,6 +7,7 @@
 #include "frame/dialog.h"
 #include "frame/wnd.h"
 #include "picture/picture_ex.h"
+#include "skin_background.h"
 #include "web/explorer.h"
 #include "win32/listing_ports.h"
 #include "win32/resource_strings.h"
@@ -20,6 +21,7 @@
 class CdormelDlg : public CDialogEx, private IControllerView, private ITargetList {
  public:
   CdormelDlg();
+  ~CdormelDlg() override;
 
  protected:
   void DoDataExchange(CDataExchange* pDX) override;
@@ -46,6 +48,17 @@ class CdormelDlg : public CDialogEx, private IControllerView, private ITargetLis
 
   void AddAboutItemToWindowMenu();
 
+  // The skin (dormel_skin.cpp): the background picture, the button faces,
+  // the green transparent texts, dragging by any free point, the title
+  // buttons and the status label's clean background.
+  void LoadSkinButtons();
+  BOOL OnEraseBkgnd(CDC* pDC);
+  HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
+  LRESULT OnNcHitTest(POINT point);
+  void OnBnClickedMinimize();
+  void OnBnClickedClose();
+  void RepaintStatusBackground();
+
   // How the controller sees the dialog.
   bool IsButtonChecked(int controlId) override;
   void SetButtonChecked(int controlId, bool checked) override;
@@ -64,6 +77,8 @@ class CdormelDlg : public CDialogEx, private IControllerView, private ITargetLis
   std::optional<std::string> SelectedEntry() override;
 
   HICON m_hAppIcon = nullptr;  // shared icon resource: nothing to release
+  HDC m_hDialogDC = nullptr;   // the client area as shown: the status label's repaint source
+  CSkinBackground m_background;  // the skin's picture, from the first erase on
   CExplorer1 m_browser;
   CComboBox m_comboTarget;
   CButton m_checkPortableDisk;

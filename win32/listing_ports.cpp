@@ -1,6 +1,7 @@
 #include "listing_ports.h"
 
 #include <windows.h>
+#include <winioctl.h>
 
 #include <cstdlib>
 
@@ -18,6 +19,28 @@ std::vector<std::string> CWin32Drives::LogicalDriveRoots() {
 
 bool CWin32Drives::IsRemovableDrive(const std::string& root) {
   return GetDriveTypeA(root.c_str()) == DRIVE_REMOVABLE;
+}
+
+// The disk number that the storage stack gives the volume of the Windows
+// directory is the formatting tool's N in "(hdN)": both count the system's
+// physical disks.
+std::optional<int> CWin32Drives::SystemDiskNumber() {
+  char windowsDir[MAX_PATH] = {};
+  const UINT length = GetWindowsDirectoryA(windowsDir, MAX_PATH);
+  if (length < 2 || length >= MAX_PATH || windowsDir[1] != ':') return std::nullopt;
+  const std::string volume = std::string("\\\\.\\") + windowsDir[0] + ':';
+  // No access rights are needed to ask a volume for its device number.
+  const HANDLE device = CreateFileA(volume.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                    nullptr, OPEN_EXISTING, 0, nullptr);
+  if (device == INVALID_HANDLE_VALUE) return std::nullopt;
+  STORAGE_DEVICE_NUMBER number = {};
+  DWORD returned = 0;
+  const BOOL ok = DeviceIoControl(device, IOCTL_STORAGE_GET_DEVICE_NUMBER, nullptr, 0, &number,
+                                  sizeof number, &returned, nullptr);
+  CloseHandle(device);
+  if (!ok || returned < sizeof number || number.DeviceType != FILE_DEVICE_DISK)
+    return std::nullopt;
+  return static_cast<int>(number.DeviceNumber);
 }
 
 void CCommandProcessor::Run(const std::string& commandText) { std::system(commandText.c_str()); }

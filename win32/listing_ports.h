@@ -6,6 +6,7 @@ class CWin32Drives : public IDriveSource {
  public:
   std::vector<std::string> LogicalDriveRoots() override;
   bool IsRemovableDrive(const std::string& root) override;
+  std::optional<int> SystemDiskNumber() override;
 };
 
 // The command processor, through the C run time's system().

@@ -11,7 +11,7 @@ void CMyThread::OnThreadMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void CMyThread::OnRunJob(WPARAM jobCode, LPARAM showState) {
-  RunJob(*this, static_cast<int>(jobCode), static_cast<int>(showState));
+  if (RunJob(*this, static_cast<int>(jobCode), static_cast<int>(showState))) PostQuitMessage(0);
 }
 
 bool CMyThread::WriteResourceToFile(const std::string& path, unsigned short id,

@@ -2,8 +2,9 @@
 #include "core/worker_job.h"
 #include "frame/win_thread.h"
 
-// The worker of one job: receives UM_RUN_JOB, runs the job and reports
-// UM_JOB_DONE to the main window, then idles until the program ends.
+// The worker of one job: receives UM_RUN_JOB, runs the job, reports
+// UM_JOB_DONE to the main window and ends. Nothing uses a worker after its
+// report, and an idle thread would hold its stack until the program ends.
 class CMyThread : public CWinThread, private IWorkerPorts {
  protected:
   BOOL InitInstance() override { return TRUE; }

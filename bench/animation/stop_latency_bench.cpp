@@ -1,6 +1,7 @@
 // How long StopPlayback takes while the animation thread waits out a frame
 // of 10 s, against a SetEvent and WaitForSingleObject round trip between
-// two threads, measured beside it. Prints each median, and their ratio last.
+// two threads, measured beside it. Prints each median, and last the median
+// of the rounds' ratios.
 // Usage: animation_stop_bench.exe ROUNDS
 
 #include <windows.h>
@@ -103,7 +104,9 @@ int main(int argc, char** argv) {
   EventPair events;
   CloseHandle(CreateThread(nullptr, 0, &Answer, &events, 0, nullptr));  // answers until the end
 
-  std::vector<double> stops, roundTrips;
+  // Each stop is paired with the round trip measured right after it, so
+  // that a change of the machine's load between rounds moves both.
+  std::vector<double> stops, roundTrips, ratios;
   for (int round = 0; round < rounds; ++round) {
     stops.push_back(TimeOneStop(picture, control));
     if (stops.back() < 0) {
@@ -111,12 +114,12 @@ int main(int argc, char** argv) {
       return 1;
     }
     roundTrips.push_back(TimeOneRoundTrip(events));
+    ratios.push_back(stops.back() / roundTrips.back());
   }
-  const double stopMedian = Median(stops), roundTripMedian = Median(roundTrips);
   std::printf("animation stop: StopPlayback %.3f ms (max %.3f), event round trip %.3f ms, "
               "ratio %.2f\n",
-              stopMedian, *std::max_element(stops.begin(), stops.end()), roundTripMedian,
-              stopMedian / roundTripMedian);
+              Median(stops), *std::max_element(stops.begin(), stops.end()), Median(roundTrips),
+              Median(ratios));
   DestroyWindow(window);
   return 0;
 }

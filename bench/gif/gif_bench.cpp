@@ -1,8 +1,10 @@
 // Speed of the GIF frame splitter on large animations, against baselines
 // measured in the same run: giflib's DGifSlurp reading the same stream
-// (counting should be at least 20 times as fast) and one memcpy of the
-// whole stream (cutting, which copies every byte once, should take at most
-// twice as long). Two sizes ten times apart show whether the cost grows
+// (counting should be at least 20 times as fast), one memcpy of the whole
+// stream (cutting, which copies every byte once, should take at most twice
+// as long), and memcpy of exactly the bytes that cutting writes, in the same
+// pieces into blocks from the same allocator (the fair baseline: cutting
+// should take at most 1.3 times as long). Two sizes ten times apart show whether the cost grows
 // linearly; counting must not allocate.
 //
 // Every timed iteration starts with the caches emptied, as when a load
@@ -75,6 +77,32 @@ struct Animation {
   std::vector<unsigned char> copy;  // memcpy's destination
   Arena arena;
 };
+
+// Where one cut frame stream's span of frame blocks lies in the input.
+struct FramePiece {
+  std::uint32_t start;
+  std::uint32_t length;
+};
+
+// Cuts every frame once and finds each stream's span in the input, in
+// order: the copies that cutting makes, without the walk that finds them.
+std::vector<FramePiece> PiecesOf(const Animation& animation) {
+  GifStreamView stream(animation.bytes.data(), animation.Length());
+  const std::uint32_t head = stream.HeadLength();
+  ReusedFrameBuffer buffer;
+  std::vector<FramePiece> pieces;
+  auto searchFrom = animation.bytes.begin() + head;
+  GifFrame frame;
+  std::uint32_t streamLength = 0;
+  while (const unsigned char* block = stream.CutNextFrame(buffer, frame, streamLength)) {
+    const auto span = std::search(searchFrom, animation.bytes.end(), block + head,
+                                  block + streamLength - 1);
+    pieces.push_back({static_cast<std::uint32_t>(span - animation.bytes.begin()),
+                      streamLength - head - 1});
+    searchFrom = span + pieces.back().length;
+  }
+  return pieces;
+}
 
 // Sweeps memory twice the size of the largest cache, untimed.
 void EmptyCaches(benchmark::State& state) {
@@ -151,6 +179,26 @@ void Memcpy(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * animation.bytes.size());
 }
 
+void MemcpyPieces(benchmark::State& state) {
+  Animation& animation = AnimationOf(static_cast<int>(state.range(0)));
+  const std::vector<FramePiece> pieces = PiecesOf(animation);
+  const unsigned char* input = animation.bytes.data();
+  const std::uint32_t head = GifStreamView(input, animation.Length()).HeadLength();
+  for (auto _ : state) {
+    EmptyCaches(state);
+    animation.arena.Reset();
+    for (const FramePiece& piece : pieces) {
+      unsigned char* block = animation.arena.Allocate(head + piece.length + 1);
+      std::memcpy(block, input, head);
+      std::memcpy(block + head, input + piece.start, piece.length);
+      block[head + piece.length] = 0x3B;  // trailer
+    }
+    benchmark::ClobberMemory();
+  }
+  if (pieces.size() != animation.frameCount) state.SkipWithError("wrong number of pieces");
+  state.SetBytesProcessed(state.iterations() * animation.bytes.size());
+}
+
 struct MemoryReader {
   const unsigned char* at;
   std::size_t left;
@@ -189,6 +237,7 @@ void GiflibSlurp(benchmark::State& state) {
 BENCHMARK(Count)->Arg(kSmallFrames)->Arg(kLargeFrames)->Unit(benchmark::kMillisecond);
 BENCHMARK(Cut)->Arg(kSmallFrames)->Arg(kLargeFrames)->Unit(benchmark::kMillisecond);
 BENCHMARK(Memcpy)->Arg(kSmallFrames)->Arg(kLargeFrames)->Unit(benchmark::kMillisecond);
+BENCHMARK(MemcpyPieces)->Arg(kSmallFrames)->Arg(kLargeFrames)->Unit(benchmark::kMillisecond);
 BENCHMARK(GiflibSlurp)->Arg(kSmallFrames)->Arg(kLargeFrames)->Unit(benchmark::kMillisecond);
 
 // The console table, then the ratios against the baselines of the same run.
@@ -215,7 +264,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
       const std::string n = "/" + std::to_string(frames);
       std::printf("  %5d frames, %5.1f MB: counting %7.1fx as fast as DGifSlurp (goal >= 20)\n",
                   frames, MegabytesOf(frames), Ratio("GiflibSlurp" + n, "Count" + n));
-      std::printf("  %5d frames, %5.1f MB: cutting  %7.2fx the time of memcpy  (goal <= 2)\n",
+      std::printf("  %5d frames, %5.1f MB: cutting  %7.2fx the time of one memcpy  (goal <= 2)\n",
                   frames, MegabytesOf(frames), Ratio("Cut" + n, "Memcpy" + n));
     }
     const std::string small = "/" + std::to_string(kSmallFrames);
@@ -232,6 +281,12 @@ class RatioReporter : public benchmark::ConsoleReporter {
       if (found != m_allocations.end()) {
         std::printf("  allocations while counting%s: %.0f (goal 0)\n", n.c_str(), found->second);
       }
+    }
+    for (int frames : {kSmallFrames, kLargeFrames}) {
+      const std::string n = "/" + std::to_string(frames);
+      std::printf("  %5d frames, %5.1f MB: cutting  %7.2fx the time of memcpy of its pieces"
+                  " (goal <= 1.3)\n",
+                  frames, MegabytesOf(frames), Ratio("Cut" + n, "MemcpyPieces" + n));
     }
   }
 

@@ -112,8 +112,10 @@ class FakeDrives : public IDriveSource {
  public:
   std::vector<std::string> LogicalDriveRoots() override { return roots; }
   bool IsRemovableDrive(const std::string& root) override { return removable.count(root) != 0; }
+  std::optional<int> SystemDiskNumber() override { return systemDisk; }
   std::vector<std::string> roots;
   std::set<std::string> removable;
+  std::optional<int> systemDisk;  // unknown, as when the system call fails
 };
 
 // Running the listing command "creates" the listing file with the lines the

@@ -44,6 +44,8 @@ INSTANTIATE_TEST_SUITE_P(
     Ways, LeaveTest,
     ::testing::Values(
         WayOut{"ExitButton", [](e2e::Dialog& main) { main.ButtonItem(IDC_EXIT).Click(); }, false},
+        WayOut{"SkinCloseButton",
+               [](e2e::Dialog& main) { main.ButtonItem(IDC_SKIN_CLOSE).Click(); }, false},
         WayOut{"Escape", [](e2e::Dialog& main) { main.PressKey(VK_ESCAPE); }, false},
         // Enter in the list's edit field: the dialog's OK command.
         WayOut{"Enter", [](e2e::Dialog& main) { main.PressKey(VK_RETURN); }, false},

@@ -30,6 +30,8 @@ class ProgramUnderTest {
   ProgramUnderTest& operator=(const ProgramUnderTest&) = delete;
 
   DWORD ProcessId() const { return m_processId; }
+  HANDLE Process() const { return m_process; }
+  const std::string& Executable() const { return m_name; }
   bool IsRunning() const;
   // Throws while the program runs.
   DWORD ExitCode() const;

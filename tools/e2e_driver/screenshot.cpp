@@ -24,8 +24,13 @@ BITMAPINFOHEADER Header(int width, int height, DWORD imageBytes) {
 Screenshot::Screenshot(int width, int height)
     : m_width(width), m_height(height), m_rows(static_cast<size_t>(Stride()) * height) {}
 
-Screenshot Screenshot::Of(const Window& window) {
-  const RECT rect = window.ScreenRect();
+Screenshot Screenshot::Of(const Window& window) { return OfScreenRect(window.ScreenRect(), window); }
+
+Screenshot Screenshot::OfClientArea(const Window& window) {
+  return OfScreenRect(window.ClientRectOnScreen(), window);
+}
+
+Screenshot Screenshot::OfScreenRect(const RECT& rect, const Window& window) {
   Screenshot shot(rect.right - rect.left, rect.bottom - rect.top);
   if (shot.m_rows.empty()) throw DriverError(window.Describe() + " has no area to capture");
 

@@ -15,16 +15,19 @@ namespace e2e {
 class Screenshot {
  public:
   static Screenshot Of(const Window& window);
+  // Only the client area: x and y are client coordinates.
+  static Screenshot OfClientArea(const Window& window);
 
   int Width() const { return m_width; }
   int Height() const { return m_height; }
-  // x and y from the window's top left corner.
+  // x and y from the captured rectangle's top left corner.
   COLORREF PixelAt(int x, int y) const;
   // A 24-bit BMP file; throws when it cannot be written.
   void SaveBmp(const std::string& path) const;
 
  private:
   Screenshot(int width, int height);
+  static Screenshot OfScreenRect(const RECT& rect, const Window& window);
   int Stride() const { return (3 * m_width + 3) & ~3; }
 
   int m_width;

@@ -38,6 +38,19 @@ RECT Window::ScreenRect() const {
   return rect;
 }
 
+RECT Window::ClientRectOnScreen() const {
+  RECT rect = {};
+  if (!GetClientRect(m_handle, &rect)) throw DriverError(Describe() + " has no rectangle: gone");
+  MapWindowPoints(m_handle, nullptr, reinterpret_cast<POINT*>(&rect), 2);
+  return rect;
+}
+
+RECT Window::RectIn(const Window& other) const {
+  RECT rect = ScreenRect();
+  MapWindowPoints(nullptr, other.Handle(), reinterpret_cast<POINT*>(&rect), 2);
+  return rect;
+}
+
 Window Window::Item(int id) const {
   const HWND item = GetDlgItem(m_handle, id);
   if (!item) throw DriverError(Describe() + " has no control " + std::to_string(id));

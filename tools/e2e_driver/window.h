@@ -23,6 +23,9 @@ class Window {
   // text, the edit field of a combo box.
   std::string Text() const;
   RECT ScreenRect() const;
+  RECT ClientRectOnScreen() const;
+  // The window's rectangle in the client coordinates of another window.
+  RECT RectIn(const Window& other) const;
   // The child control with this id; throws when there is none.
   Window Item(int id) const;
 

@@ -41,7 +41,7 @@ class WorkerJob : public ::testing::Test {
 };
 
 TEST_F(WorkerJob, MakeWritesTheArchiveRunsTheScriptAndSendsItsOutcome) {
-  RunJob(ports, JOB_MAKE, 0);
+  EXPECT_TRUE(RunJob(ports, JOB_MAKE, 0)) << "reported";
   EXPECT_EQ(ports.calls, (Calls{"write C:\\T\\vesk.fba EXE 134", "run C:\\T\\command.bat 0",
                                 "send 10 0"}));
   ports.calls.clear();
@@ -57,7 +57,7 @@ TEST_F(WorkerJob, MakeWithoutTheWholeArchiveLeavesTheDiskAlone) {
 }
 
 TEST_F(WorkerJob, RestoreRunsItsScriptAndPostsItsOutcome) {
-  RunJob(ports, JOB_RESTORE, 0);
+  EXPECT_TRUE(RunJob(ports, JOB_RESTORE, 0)) << "reported";
   EXPECT_EQ(ports.calls, (Calls{"run C:\\T\\destro.bat 0", "post 20 0"}));
   ports.calls.clear();
   ports.scriptSucceeds = false;
@@ -66,6 +66,6 @@ TEST_F(WorkerJob, RestoreRunsItsScriptAndPostsItsOutcome) {
 }
 
 TEST_F(WorkerJob, UnknownJobCodeDoesNothing) {
-  for (int code : {0, 1, 11, 30}) RunJob(ports, code, 0);
+  for (int code : {0, 1, 11, 30}) EXPECT_FALSE(RunJob(ports, code, 0)) << code;
   EXPECT_TRUE(ports.calls.empty());
 }

@@ -128,7 +128,7 @@ TEST_P(Jobs, RestoreOfADiskTheToolRefusesIsReportedAsFailed) {
   EXPECT_FALSE(m_workspace.Exists("destro.bat"));
 }
 
-TEST_P(Jobs, WorkerIgnoresUnknownJobs) {
+TEST_P(Jobs, WorkerIgnoresUnknownJobsAndEndsAfterItsReport) {
   ASSERT_TRUE(files.WriteScriptFile(m_workspace.TempDir() + "destro.bat", "@exit 3"));
   CMyThread* worker = AfxBeginThread<CMyThread>();
   ASSERT_NE(worker, nullptr);
@@ -137,10 +137,16 @@ TEST_P(Jobs, WorkerIgnoresUnknownJobs) {
   ASSERT_TRUE(worker->PostThreadMessage(UM_RUN_JOB, 99, 0));
   ASSERT_TRUE(worker->PostThreadMessage(UM_RUN_JOB, JOB_MAKE + 1, 0));
   ASSERT_TRUE(worker->PostThreadMessage(UM_RUN_JOB, JOB_RESTORE, 0));
+  HANDLE thread = nullptr;
+  ASSERT_TRUE(DuplicateHandle(GetCurrentProcess(), worker->m_hThread, GetCurrentProcess(),
+                              &thread, SYNCHRONIZE, FALSE, 0));
   const JobReport report = RunToReport();
   EXPECT_EQ(report.jobCode, static_cast<WPARAM>(JOB_RESTORE));
   EXPECT_EQ(report.outcome, JOB_FAILED) << "the script's exit code 3 is a failure";
   EXPECT_FALSE(m_workspace.Exists("vesk.fba"));
+  EXPECT_EQ(WaitForSingleObject(thread, 10000), WAIT_OBJECT_0)
+      << "the worker ends after its report, not after the unknown jobs";
+  CloseHandle(thread);
 }
 
 // An ordinary temp directory, one with blanks, and one with the characters
