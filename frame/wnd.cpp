@@ -12,7 +12,7 @@ CWnd::~CWnd() {
 // The window keeps its character set: a Unicode window is subclassed with
 // the wide calls and an ANSI one with the narrow calls, so that no message
 // text is converted on the way through.
-void CWnd::SubclassWindow(HWND hwnd) {
+void CWnd::Subclass(HWND hwnd) {
   m_hWnd = hwnd;
   if (!hwnd) return;
   SetPropW(hwnd, kObjectProperty, this);

@@ -17,7 +17,7 @@ class CWnd {
   // Attaches the window and routes its messages through this object's
   // message map first; what the map leaves goes on to the window's own
   // procedure. Undone when the window is destroyed.
-  void SubclassWindow(HWND hwnd);
+  void Subclass(HWND hwnd);
   HWND GetDlgItem(int id) const { return ::GetDlgItem(m_hWnd, id); }
 
   LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const {

@@ -91,7 +91,7 @@ int main(int argc, char** argv) {
   const HWND control = CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE, 0, 0, 16, 8,
                                        window, nullptr, nullptr, nullptr);
   CPictureEx picture;
-  picture.SubclassWindow(control);
+  picture.Subclass(control);
   const Bytes tenSecondFrames =
       Concat({Head(16, 8, 2), GraphicControl(1000, 1), Image(0, 0, 16, 8),
               GraphicControl(1000, 1), Image(0, 0, 16, 8), Trailer()});

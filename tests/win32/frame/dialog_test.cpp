@@ -97,7 +97,7 @@ class TestDialog : public CDialogEx {
   }
   // A modal dialog shows itself only once its queue is empty.
   LRESULT OnPaintLabel(WPARAM, LPARAM) {
-    ShowWindow(m_hWnd, SW_SHOW);
+    ShowWindow(SW_SHOW);
     RedrawWindow(label.m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
     return 0;
   }

@@ -6,7 +6,7 @@
 #include "res/resource_ids.h"
 
 AnimationControlTest::AnimationControlTest() : colours(UseDistinctSystemColours()) {
-  picture.SubclassWindow(host.AnimationControl());
+  picture.Subclass(host.AnimationControl());
 }
 
 std::vector<AnimationControlTest::Sighting> AnimationControlTest::Watch(DWORD ms) const {
