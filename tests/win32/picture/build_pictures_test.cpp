@@ -10,23 +10,14 @@
 #include "fixture_file.h"
 #include "gif_builder.h"
 #include "movable_block.h"
-#include "picture_ex.h"
+#include "test_picture.h"
 
 namespace {
 
 using namespace gif_builder;
 
-class PictureUnderTest : public CPictureEx {
- public:
-  using CPictureEx::m_bParsedAsGif;
-  using CPictureEx::m_frames;
-  using CPictureEx::m_nCanvasHeight;
-  using CPictureEx::m_nCanvasWidth;
-  using CPictureEx::m_pStillPicture;
-};
-
 // Loads the bytes and checks that the block came back unlocked and whole.
-bool Build(PictureUnderTest& picture, const Bytes& bytes) {
+bool Build(TestPicture& picture, const Bytes& bytes) {
   MovableBlock block(bytes);
   const bool built = picture.BuildPictures(block.Handle(), block.Size());
   EXPECT_EQ(GlobalFlags(block.Handle()) & (GMEM_LOCKCOUNT | GMEM_INVALID_HANDLE), 0u);
@@ -50,7 +41,7 @@ TEST(BuildPicturesTest, AnimatedGifBecomesFramesAtTheLogicalScreenSize) {
   const Bytes gif = Concat({Head(40, 20, 4), Looping(), GraphicControl(7, 1, 3),
                             Image(0, 0, 40, 20), GraphicControl(12, 2), Image(5, 6, 10, 8),
                             Image(30, 10, 10, 10, 2), Trailer()});
-  PictureUnderTest picture;
+  TestPicture picture;
   ASSERT_TRUE(Build(picture, gif));
   EXPECT_TRUE(picture.m_bParsedAsGif);
   EXPECT_EQ(picture.m_nCanvasWidth, 40);
@@ -77,7 +68,7 @@ TEST(BuildPicturesTest, AnimatedGifBecomesFramesAtTheLogicalScreenSize) {
 TEST(BuildPicturesTest, BusyAnimationBecomesTwentyFramesOnA120By18Canvas) {
   const Bytes gif = ReadFixtureFile(BUSY_GIF_PATH);
   ASSERT_FALSE(gif.empty()) << BUSY_GIF_PATH;
-  PictureUnderTest picture;
+  TestPicture picture;
   ASSERT_TRUE(Build(picture, gif));
   EXPECT_TRUE(picture.m_bParsedAsGif);
   EXPECT_EQ(picture.m_pStillPicture, nullptr);
@@ -90,7 +81,7 @@ TEST(BuildPicturesTest, FrameWhosePictureFailsIsDroppedAndTheRestKeepOrder) {
   const Bytes gif = Concat({Head(16, 16, 2), GraphicControl(1, 1), Image(1, 1, 4, 4),
                             GraphicControl(2, 1), PlainText("no picture"),
                             GraphicControl(3, 1), Image(2, 2, 4, 4), Trailer()});
-  PictureUnderTest picture;
+  TestPicture picture;
   ASSERT_TRUE(Build(picture, gif));
   ASSERT_EQ(picture.m_frames.size(), 2u);
   EXPECT_EQ(picture.m_frames[0].delay, 1);
@@ -101,7 +92,7 @@ TEST(BuildPicturesTest, FrameWhosePictureFailsIsDroppedAndTheRestKeepOrder) {
 TEST(BuildPicturesTest, OneFrameGifIsAStillPictureAtTheLogicalScreenSize) {
   for (const Bytes& gif : {Concat({Head(16, 8, 2), GraphicControl(5, 0), Image(2, 2, 4, 4), Trailer()}),
                            Concat({Head(16, 8, 2), Image(2, 2, 4, 4), Trailer()})}) {
-    PictureUnderTest picture;
+    TestPicture picture;
     ASSERT_TRUE(Build(picture, gif));
     EXPECT_TRUE(picture.m_bParsedAsGif);
     EXPECT_NE(picture.m_pStillPicture, nullptr);
@@ -112,7 +103,7 @@ TEST(BuildPicturesTest, OneFrameGifIsAStillPictureAtTheLogicalScreenSize) {
 }
 
 TEST(BuildPicturesTest, BitmapIsAStillPictureSizedFromItsExtent) {
-  PictureUnderTest picture;
+  TestPicture picture;
   ASSERT_TRUE(Build(picture, Bitmap(64, 32)));
   EXPECT_FALSE(picture.m_bParsedAsGif);
   ASSERT_NE(picture.m_pStillPicture, nullptr);
@@ -136,7 +127,7 @@ TEST(BuildPicturesTest, StreamsWithNothingToShowLoadNothing) {
       {"gif whose frames all fail", Concat({Head(16, 8, 2), PlainText("a"), PlainText("b"), Trailer()})},
   };
   for (const Case& c : cases) {
-    PictureUnderTest picture;
+    TestPicture picture;
     EXPECT_FALSE(Build(picture, c.bytes)) << c.name;
     EXPECT_EQ(picture.m_pStillPicture, nullptr) << c.name;
     EXPECT_TRUE(picture.m_frames.empty()) << c.name;
@@ -144,13 +135,13 @@ TEST(BuildPicturesTest, StreamsWithNothingToShowLoadNothing) {
 }
 
 TEST(BuildPicturesTest, BlockThatCannotBeLockedLoadsNothing) {
-  PictureUnderTest picture;
+  TestPicture picture;
   EXPECT_FALSE(picture.BuildPictures(nullptr, 100));
 }
 
 TEST(BuildPicturesTest, FramePicturesOutliveTheBlockAndKeepTheirImageSize) {
   const Bytes gif = Concat({Head(40, 20, 4), Image(0, 0, 40, 20), Image(5, 6, 10, 8), Trailer()});
-  PictureUnderTest picture;
+  TestPicture picture;
   ASSERT_TRUE(Build(picture, gif));  // the block is freed on return
   ASSERT_EQ(picture.m_frames.size(), 2u);
   const SIZE second = ExtentInPixels(picture.m_frames[1].picture);
