@@ -115,10 +115,11 @@ bool CPictureEx::StartPlayback() {
   return true;
 }
 
-bool CPictureEx::StartAnimationThread() {
+// Without an event or a thread nothing plays; the control keeps its canvas.
+void CPictureEx::StartAnimationThread() {
   auto playback = std::make_shared<CAnimationPlayback>(m_hWnd, m_pCanvas, m_frames, m_crFill,
                                                        m_nFrameIndex);
-  if (!playback->CanRun()) return false;
+  if (!playback->CanRun()) return;
   // The thread's own reference, handed over at its start.
   auto* threadsPlayback = new std::shared_ptr<CAnimationPlayback>(playback);
   // Created suspended, so that the handle is stored before the thread runs.
@@ -127,11 +128,10 @@ bool CPictureEx::StartAnimationThread() {
                      CREATE_SUSPENDED, nullptr));
   if (!m_hPlaybackThread) {
     delete threadsPlayback;
-    return false;
+    return;
   }
   m_pPlayback = std::move(playback);
   ResumeThread(m_hPlaybackThread);
-  return true;
 }
 
 unsigned __stdcall CPictureEx::PlaybackThreadEntry(void* playback) {

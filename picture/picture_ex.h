@@ -72,7 +72,7 @@ class CPictureEx : public CStatic {
 
   bool LoadStillPictureSizedByExtent(HGLOBAL hMemory, DWORD nLength);
   void CutFramePictures(GifStreamView& stream, std::uint32_t frameCount);
-  bool StartAnimationThread();
+  void StartAnimationThread();
   static unsigned __stdcall PlaybackThreadEntry(void* playback);
 
   void OnPaint();
