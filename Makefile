@@ -54,6 +54,7 @@ bench: build
 	@scripts/bench-update-startup.sh $(WIN32_DIR)
 	@scripts/bench-responsiveness.sh $(WIN32_DIR)
 	@scripts/bench-repaint.sh $(WIN32_DIR)
+	@scripts/bench-animation.sh $(WIN32_DIR)
 	@bench/gif/run.sh
 
 fuzz: setup

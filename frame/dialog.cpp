@@ -6,7 +6,7 @@
 #include "win_app.h"
 
 void DDX_Control(CDataExchange* pDX, int controlId, CWnd& control) {
-  control.Attach(pDX->m_dialog.GetDlgItem(controlId));
+  control.Subclass(pDX->m_dialog.GetDlgItem(controlId));
   pDX->m_dialog.BindControl(control);
 }
 

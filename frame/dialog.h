@@ -48,9 +48,6 @@ class CDialogEx : public CWnd {
   virtual void DoDataExchange(CDataExchange*) {}
   virtual void OnOK() { EndDialog(IDOK); }
   virtual void OnCancel() { EndDialog(IDCANCEL); }
-  // The derived class's message map (message_map.h); false: not handled.
-  virtual bool OnMessage(UINT, WPARAM, LPARAM, LRESULT&) { return false; }
-
   // Inside a handler: leave the message to the platform's default handling.
   void Default() { m_defaultRequested = true; }
   // The platform's colours for a control: sets them in the control's

@@ -5,7 +5,7 @@
 #include "dc.h"
 #include "wnd.h"
 
-// Message maps: a table per dialog class that binds window messages and
+// Message maps: a table per window class that binds window messages and
 // control notifications to handler methods. The first entry that matches a
 // message handles it, in the order the class declares them.
 //
@@ -67,6 +67,11 @@ bool DispatchThroughMap(Dialog& dialog, const MessageMapEntry<Dialog>* entry, UI
 #define ON_WM_PAINT()                                                         \
   {WM_PAINT, 0, 0, [](ThisClass& self, WPARAM, LPARAM) -> LRESULT {           \
      self.OnPaint();                                                          \
+     return 0;                                                                \
+   }},
+#define ON_WM_DESTROY()                                                       \
+  {WM_DESTROY, 0, 0, [](ThisClass& self, WPARAM, LPARAM) -> LRESULT {         \
+     self.OnDestroy();                                                        \
      return 0;                                                                \
    }},
 #define ON_WM_QUERYDRAGICON()                                                         \

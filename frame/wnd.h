@@ -10,9 +10,14 @@ class CWnd {
   CWnd() = default;
   CWnd(const CWnd&) = delete;
   CWnd& operator=(const CWnd&) = delete;
-  virtual ~CWnd() = default;
+  // A window still subclassed goes back to its own procedure.
+  virtual ~CWnd();
 
   void Attach(HWND hwnd) { m_hWnd = hwnd; }
+  // Attaches the window and routes its messages through this object's
+  // message map first; what the map leaves goes on to the window's own
+  // procedure. Undone when the window is destroyed.
+  void Subclass(HWND hwnd);
   HWND GetDlgItem(int id) const { return ::GetDlgItem(m_hWnd, id); }
 
   LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const {
@@ -42,16 +47,28 @@ class CWnd {
   int GetDlgCtrlID() const { return ::GetDlgCtrlID(m_hWnd); }
   BOOL ShowWindow(int command) const { return ::ShowWindow(m_hWnd, command); }
 
+  // The class's message map (message_map.h); false: not handled.
+  virtual bool OnMessage(UINT, WPARAM, LPARAM, LRESULT&) { return false; }
+
   // A notification the parent passes back to its control (owner drawing);
   // true when the control handled it.
   virtual bool OnChildNotify(UINT, WPARAM, LPARAM, LRESULT&) { return false; }
 
   HWND m_hWnd = nullptr;
 
+ protected:
+  // The window's own handling of WM_DESTROY, for a handler that adds to it.
+  void OnDestroy() { CallSuper(WM_DESTROY, 0, 0); }
+
  private:
   static void MapRect(HWND from, HWND to, RECT& rect) {
     ::MapWindowPoints(from, to, reinterpret_cast<POINT*>(&rect), 2);
   }
+  static LRESULT CALLBACK SubclassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT CallSuper(UINT message, WPARAM wParam, LPARAM lParam) const;
+  void Unsubclass();
+
+  WNDPROC m_pfnSuper = nullptr;  // the window's own procedure while subclassed
 };
 
 class CButton : public CWnd {};

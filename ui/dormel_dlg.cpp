@@ -138,10 +138,14 @@ void CdormelDlg::ShowStatusText(const std::string& text) {
   m_statusLabel.SetWindowText(text);
 }
 
-// The busy animation plays in control 1009 once the animation control is
-// there; until then a job shows only its status text.
-void CdormelDlg::StartBusyAnimation() {}
-void CdormelDlg::StopBusyAnimation() {}
+// The results are not looked at: without the animation a job still runs,
+// and shows its status text.
+void CdormelDlg::StartBusyAnimation() {
+  m_picture.LoadGifResource();
+  m_picture.StartPlayback();
+}
+
+void CdormelDlg::StopBusyAnimation() { m_picture.StopPlayback(); }
 
 void CdormelDlg::ShowMessage(const std::string& text) { MessageBox(text, kMessageCaption, MB_OK); }
 

@@ -6,6 +6,7 @@
 #include "frame/bitmap_button.h"
 #include "frame/dialog.h"
 #include "frame/wnd.h"
+#include "picture/picture_ex.h"
 #include "skin_background.h"
 #include "web/explorer.h"
 #include "win32/listing_ports.h"
@@ -82,7 +83,7 @@ class CdormelDlg : public CDialogEx, private IControllerView, private ITargetLis
   CExplorer1 m_browser;
   CComboBox m_comboTarget;
   CButton m_checkPortableDisk;
-  CStatic m_picture;
+  CPictureEx m_picture;
 
   // The controller and the Windows side of its ports.
   CResourceStrings m_strings;

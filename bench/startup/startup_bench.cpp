@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "bench/median.h"
+
 namespace {
 
 struct VisibleWindowSearch {
@@ -61,11 +63,6 @@ double TimeToVisibleWindow(const std::string& program) {
   CloseHandle(process.hThread);
   CloseHandle(process.hProcess);
   return seconds;
-}
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
 }
 
 }  // namespace

@@ -29,7 +29,7 @@ void PutTable(Bytes& out, unsigned entries) {
 
 // Minimum code size 2: colours 0-3, clear code 4, end code 5, all codes
 // three bits wide because a clear precedes every literal.
-Bytes UncompressedLzw(std::size_t pixels) {
+Bytes UncompressedLzw(const Bytes& indices) {
   Bytes out;
   unsigned accumulator = 0;
   int bits = 0;
@@ -42,12 +42,27 @@ Bytes UncompressedLzw(std::size_t pixels) {
       bits -= 8;
     }
   };
-  for (std::size_t i = 0; i < pixels; ++i) {
+  for (unsigned char index : indices) {
     put(4);
-    put(static_cast<unsigned>(i & 1));
+    put(index & 3u);
   }
   put(5);
   if (bits > 0) out.push_back(static_cast<unsigned char>(accumulator));
+  return out;
+}
+
+Bytes ImageOf(std::uint16_t left, std::uint16_t top, std::uint16_t width,
+              std::uint16_t height, unsigned localTableEntries, const Bytes& indices) {
+  Bytes out{0x2C};
+  PutU16(out, left);
+  PutU16(out, top);
+  PutU16(out, width);
+  PutU16(out, height);
+  out.push_back(TableBits(localTableEntries));
+  PutTable(out, localTableEntries);
+  out.push_back(2);  // minimum code size
+  const Bytes data = SubBlocks(UncompressedLzw(indices));
+  out.insert(out.end(), data.begin(), data.end());
   return out;
 }
 
@@ -94,19 +109,23 @@ Bytes GraphicControl(std::uint16_t delay, unsigned disposal,
   return out;
 }
 
+Bytes Head(std::uint16_t width, std::uint16_t height, std::initializer_list<Rgb> palette) {
+  Bytes out = Head(width, height, 0);
+  out[10] = TableBits(static_cast<unsigned>(palette.size()));
+  for (const Rgb& colour : palette) out.insert(out.end(), {colour.red, colour.green, colour.blue});
+  return out;
+}
+
 Bytes Image(std::uint16_t left, std::uint16_t top, std::uint16_t width,
             std::uint16_t height, unsigned localTableEntries) {
-  Bytes out{0x2C};
-  PutU16(out, left);
-  PutU16(out, top);
-  PutU16(out, width);
-  PutU16(out, height);
-  out.push_back(TableBits(localTableEntries));
-  PutTable(out, localTableEntries);
-  out.push_back(2);  // minimum code size
-  const Bytes data = SubBlocks(UncompressedLzw(std::size_t{width} * height));
-  out.insert(out.end(), data.begin(), data.end());
-  return out;
+  Bytes indices(std::size_t{width} * height);
+  for (std::size_t i = 0; i < indices.size(); ++i) indices[i] = static_cast<unsigned char>(i & 1);
+  return ImageOf(left, top, width, height, localTableEntries, indices);
+}
+
+Bytes SolidImage(std::uint16_t left, std::uint16_t top, std::uint16_t width,
+                 std::uint16_t height, unsigned char colourIndex) {
+  return ImageOf(left, top, width, height, 0, Bytes(std::size_t{width} * height, colourIndex));
 }
 
 Bytes Comment(const std::string& text) {

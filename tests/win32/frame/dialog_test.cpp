@@ -17,6 +17,7 @@ namespace {
 
 constexpr UINT kFirst = WM_APP + 1;
 constexpr UINT kCloseWithDefault = WM_APP + 2;
+constexpr UINT kPaintLabel = WM_APP + 3;
 
 // Keeps a copy of the site it was bound to; the dialog unbinds it when its
 // window goes.
@@ -35,6 +36,33 @@ class RecordingSite : public CHostedControl {
   bool bound = false;
 };
 
+// A bound control with a message map of its own: it sees its paint and
+// destroy messages and leaves the rest to the control's own procedure.
+class RecordingStatic : public CStatic {
+ public:
+  int paints = 0;
+  bool destroyed = false;
+  std::string textWhileBound;
+
+ private:
+  void OnPaint() {
+    ++paints;
+    textWhileBound = std::string(8, '\0');
+    textWhileBound.resize(GetWindowTextA(m_hWnd, textWhileBound.data(), 8));
+    ValidateRect(m_hWnd, nullptr);
+  }
+  void OnDestroy() {
+    destroyed = true;
+    CStatic::OnDestroy();
+  }
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(RecordingStatic)
+  ON_WM_PAINT()
+  ON_WM_DESTROY()
+END_MESSAGE_MAP()
+
 // Runs a script of posted messages against itself and records what its
 // handlers saw.
 class TestDialog : public CDialogEx {
@@ -51,11 +79,13 @@ class TestDialog : public CDialogEx {
   bool hostedControlCreated = true;
   std::string comboText;
   RecordingSite hosted;
+  RecordingStatic label;
 
  protected:
   void DoDataExchange(CDataExchange* pDX) override {
     DDX_Control(pDX, IDC_TEST_COMBO, m_combo);
     DDX_Control(pDX, IDC_TEST_HOSTED, hosted);
+    DDX_Control(pDX, IDC_TEST_STATIC, label);
   }
   BOOL OnInitDialog() override {
     CDialogEx::OnInitDialog();
@@ -78,6 +108,12 @@ class TestDialog : public CDialogEx {
     calls.push_back("shadowed");
     return 0;
   }
+  // A modal dialog shows itself only once its queue is empty.
+  LRESULT OnPaintLabel(WPARAM, LPARAM) {
+    ShowWindow(SW_SHOW);
+    RedrawWindow(label.m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    return 0;
+  }
   LRESULT OnCloseWithDefault(WPARAM, LPARAM) {
     calls.push_back("close by default");
     PostMessage(WM_CLOSE);
@@ -98,6 +134,7 @@ BEGIN_MESSAGE_MAP(TestDialog)
   ON_MESSAGE(kFirst, OnFirst)
   ON_MESSAGE(kFirst, OnShadowed)
   ON_MESSAGE(kCloseWithDefault, OnCloseWithDefault)
+  ON_MESSAGE(kPaintLabel, OnPaintLabel)
   ON_WM_CLOSE()
 END_MESSAGE_MAP()
 
@@ -124,6 +161,15 @@ TEST(Dialog, BoundControlsWork) {
   TestDialog dialog({{WM_COMMAND, IDOK}});
   EXPECT_EQ(dialog.DoModal(), IDOK) << "OK ends the dialog by default";
   EXPECT_EQ(dialog.comboText, "甲乙") << "a sorted combo box in code page 936";
+}
+
+TEST(Dialog, BoundControlGetsItsOwnMessagesUntilItsWindowIsDestroyed) {
+  TestDialog dialog({{kPaintLabel, 0}, {WM_COMMAND, IDOK}});
+  dialog.DoModal();
+  EXPECT_GT(dialog.label.paints, 0);
+  EXPECT_EQ(dialog.label.textWhileBound, "状态") << "other messages reach the control itself";
+  EXPECT_TRUE(dialog.label.destroyed);
+  EXPECT_EQ(dialog.label.m_hWnd, nullptr) << "let go of with its window";
 }
 
 TEST(Dialog, FirstMatchingEntryHandlesTheMessage) {

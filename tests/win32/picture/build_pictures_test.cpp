@@ -4,51 +4,20 @@
 
 #include <windows.h>
 
-#include <cstring>
 #include <string>
 
+#include "bitmap_file.h"
 #include "fixture_file.h"
 #include "gif_builder.h"
-#include "picture_ex.h"
+#include "movable_block.h"
+#include "test_picture.h"
 
 namespace {
 
 using namespace gif_builder;
 
-class PictureUnderTest : public CPictureEx {
- public:
-  using CPictureEx::m_bParsedAsGif;
-  using CPictureEx::m_frames;
-  using CPictureEx::m_nCanvasHeight;
-  using CPictureEx::m_nCanvasWidth;
-  using CPictureEx::m_pStillPicture;
-};
-
-// A movable block holding a copy of the bytes, as the control's resource
-// loader hands one over.
-class MovableBlock {
- public:
-  explicit MovableBlock(const Bytes& bytes)
-      : m_hBlock(GlobalAlloc(GMEM_MOVEABLE | GMEM_NODISCARD, bytes.size())),
-        m_nSize(static_cast<DWORD>(bytes.size())) {
-    void* target = GlobalLock(m_hBlock);
-    std::memcpy(target, bytes.data(), bytes.size());
-    GlobalUnlock(m_hBlock);
-  }
-  ~MovableBlock() { GlobalFree(m_hBlock); }
-  MovableBlock(const MovableBlock&) = delete;
-  MovableBlock& operator=(const MovableBlock&) = delete;
-
-  HGLOBAL Handle() const { return m_hBlock; }
-  DWORD Size() const { return m_nSize; }
-
- private:
-  HGLOBAL m_hBlock;
-  DWORD m_nSize;
-};
-
 // Loads the bytes and checks that the block came back unlocked and whole.
-bool Build(PictureUnderTest& picture, const Bytes& bytes) {
+bool Build(TestPicture& picture, const Bytes& bytes) {
   MovableBlock block(bytes);
   const bool built = picture.BuildPictures(block.Handle(), block.Size());
   EXPECT_EQ(GlobalFlags(block.Handle()) & (GMEM_LOCKCOUNT | GMEM_INVALID_HANDLE), 0u);
@@ -68,33 +37,11 @@ SIZE ExtentInPixels(IPicture* picture) {
   return size;
 }
 
-// An uncompressed 24-bit bitmap file.
-Bytes Bitmap(int width, int height) {
-  const int rowBytes = (width * 3 + 3) & ~3;
-  const int pixelBytes = rowBytes * height;
-  Bytes out(54 + pixelBytes, 0x80);
-  auto put32 = [&out](std::size_t at, std::uint32_t value) {
-    for (int i = 0; i < 4; ++i) out[at + i] = static_cast<unsigned char>(value >> (8 * i));
-  };
-  std::memset(out.data(), 0, 54);
-  out[0] = 'B';
-  out[1] = 'M';
-  put32(2, static_cast<std::uint32_t>(out.size()));
-  put32(10, 54);
-  put32(14, 40);
-  put32(18, width);
-  put32(22, height);
-  out[26] = 1;   // planes
-  out[28] = 24;  // bits per pixel
-  put32(34, pixelBytes);
-  return out;
-}
-
 TEST(BuildPicturesTest, AnimatedGifBecomesFramesAtTheLogicalScreenSize) {
   const Bytes gif = Concat({Head(40, 20, 4), Looping(), GraphicControl(7, 1, 3),
                             Image(0, 0, 40, 20), GraphicControl(12, 2), Image(5, 6, 10, 8),
                             Image(30, 10, 10, 10, 2), Trailer()});
-  PictureUnderTest picture;
+  TestPicture picture;
   ASSERT_TRUE(Build(picture, gif));
   EXPECT_TRUE(picture.m_bParsedAsGif);
   EXPECT_EQ(picture.m_nCanvasWidth, 40);
@@ -121,7 +68,7 @@ TEST(BuildPicturesTest, AnimatedGifBecomesFramesAtTheLogicalScreenSize) {
 TEST(BuildPicturesTest, BusyAnimationBecomesTwentyFramesOnA120By18Canvas) {
   const Bytes gif = ReadFixtureFile(BUSY_GIF_PATH);
   ASSERT_FALSE(gif.empty()) << BUSY_GIF_PATH;
-  PictureUnderTest picture;
+  TestPicture picture;
   ASSERT_TRUE(Build(picture, gif));
   EXPECT_TRUE(picture.m_bParsedAsGif);
   EXPECT_EQ(picture.m_pStillPicture, nullptr);
@@ -134,7 +81,7 @@ TEST(BuildPicturesTest, FrameWhosePictureFailsIsDroppedAndTheRestKeepOrder) {
   const Bytes gif = Concat({Head(16, 16, 2), GraphicControl(1, 1), Image(1, 1, 4, 4),
                             GraphicControl(2, 1), PlainText("no picture"),
                             GraphicControl(3, 1), Image(2, 2, 4, 4), Trailer()});
-  PictureUnderTest picture;
+  TestPicture picture;
   ASSERT_TRUE(Build(picture, gif));
   ASSERT_EQ(picture.m_frames.size(), 2u);
   EXPECT_EQ(picture.m_frames[0].delay, 1);
@@ -145,7 +92,7 @@ TEST(BuildPicturesTest, FrameWhosePictureFailsIsDroppedAndTheRestKeepOrder) {
 TEST(BuildPicturesTest, OneFrameGifIsAStillPictureAtTheLogicalScreenSize) {
   for (const Bytes& gif : {Concat({Head(16, 8, 2), GraphicControl(5, 0), Image(2, 2, 4, 4), Trailer()}),
                            Concat({Head(16, 8, 2), Image(2, 2, 4, 4), Trailer()})}) {
-    PictureUnderTest picture;
+    TestPicture picture;
     ASSERT_TRUE(Build(picture, gif));
     EXPECT_TRUE(picture.m_bParsedAsGif);
     EXPECT_NE(picture.m_pStillPicture, nullptr);
@@ -156,7 +103,7 @@ TEST(BuildPicturesTest, OneFrameGifIsAStillPictureAtTheLogicalScreenSize) {
 }
 
 TEST(BuildPicturesTest, BitmapIsAStillPictureSizedFromItsExtent) {
-  PictureUnderTest picture;
+  TestPicture picture;
   ASSERT_TRUE(Build(picture, Bitmap(64, 32)));
   EXPECT_FALSE(picture.m_bParsedAsGif);
   ASSERT_NE(picture.m_pStillPicture, nullptr);
@@ -180,7 +127,7 @@ TEST(BuildPicturesTest, StreamsWithNothingToShowLoadNothing) {
       {"gif whose frames all fail", Concat({Head(16, 8, 2), PlainText("a"), PlainText("b"), Trailer()})},
   };
   for (const Case& c : cases) {
-    PictureUnderTest picture;
+    TestPicture picture;
     EXPECT_FALSE(Build(picture, c.bytes)) << c.name;
     EXPECT_EQ(picture.m_pStillPicture, nullptr) << c.name;
     EXPECT_TRUE(picture.m_frames.empty()) << c.name;
@@ -188,13 +135,13 @@ TEST(BuildPicturesTest, StreamsWithNothingToShowLoadNothing) {
 }
 
 TEST(BuildPicturesTest, BlockThatCannotBeLockedLoadsNothing) {
-  PictureUnderTest picture;
+  TestPicture picture;
   EXPECT_FALSE(picture.BuildPictures(nullptr, 100));
 }
 
 TEST(BuildPicturesTest, FramePicturesOutliveTheBlockAndKeepTheirImageSize) {
   const Bytes gif = Concat({Head(40, 20, 4), Image(0, 0, 40, 20), Image(5, 6, 10, 8), Trailer()});
-  PictureUnderTest picture;
+  TestPicture picture;
   ASSERT_TRUE(Build(picture, gif));  // the block is freed on return
   ASSERT_EQ(picture.m_frames.size(), 2u);
   const SIZE second = ExtentInPixels(picture.m_frames[1].picture);
