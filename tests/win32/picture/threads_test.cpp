@@ -113,8 +113,9 @@ TEST_F(HeldUpPlaybackTest, ThreadOutlivingTheStopKeepsWhatItDrawsWith) {
   EXPECT_FALSE(canvas.expired()) << "the thread still holds the canvas";
 
   held.LetRenderFinish();
-  EXPECT_TRUE(MainDialogHost::PumpUntil([&] { return held.References() == 1; }, 5000))
-      << "the thread let go of its frames when it ended";
-  EXPECT_TRUE(canvas.expired());
+  // The thread lets go of its frames and of the canvas one after the other.
+  EXPECT_TRUE(MainDialogHost::PumpUntil(
+      [&] { return held.References() == 1 && canvas.expired(); }, 5000))
+      << "the thread let go of its frames and the canvas when it ended";
   EXPECT_EQ(held.RenderCalls(), 1) << "a stopped thread draws no further frame";
 }
