@@ -3,8 +3,8 @@
 // (counting should be at least 20 times as fast), one memcpy of the whole
 // stream (cutting, which copies every byte once, should take at most twice
 // as long), and memcpy of exactly the bytes that cutting writes, in the same
-// pieces into blocks from the same allocator (the fair baseline: cutting
-// should take at most 1.3 times as long). Two sizes ten times apart show whether the cost grows
+// pieces into blocks from the same allocator, timed in pairs with cutting
+// (the fair baseline: cutting should take at most 1.3 times as long). Two sizes ten times apart show whether the cost grows
 // linearly; counting must not allocate.
 //
 // Every timed iteration starts with the caches emptied, as when a load
@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -37,8 +38,9 @@ void* operator new(std::size_t size) {
   if (void* block = std::malloc(size ? size : 1)) return block;
   throw std::bad_alloc();
 }
-// The library's sized and array forms come here.
+// The library's array forms come here.
 void operator delete(void* block) noexcept { std::free(block); }
+void operator delete(void* block, std::size_t) noexcept { std::free(block); }
 
 namespace {
 
@@ -104,8 +106,8 @@ std::vector<FramePiece> PiecesOf(const Animation& animation) {
   return pieces;
 }
 
-// Sweeps memory twice the size of the largest cache, untimed.
-void EmptyCaches(benchmark::State& state) {
+// Reads memory twice the size of the largest cache.
+void SweepCaches() {
   static std::vector<unsigned char> sweep = [] {
     std::size_t largest = 16u << 20;
     for (const auto& cache : benchmark::CPUInfo::Get().caches) {
@@ -113,12 +115,17 @@ void EmptyCaches(benchmark::State& state) {
     }
     return std::vector<unsigned char>(2 * largest, 1);
   }();
-  state.PauseTiming();
   // Reads only: the caches are left holding clean lines, so the timed code
   // does not pay for writing the sweep back.
   unsigned sum = 0;
   for (std::size_t at = 0; at < sweep.size(); at += 64) sum += sweep[at];
   benchmark::DoNotOptimize(sum);
+}
+
+// The sweep, untimed.
+void EmptyCaches(benchmark::State& state) {
+  state.PauseTiming();
+  SweepCaches();
   state.ResumeTiming();
 }
 
@@ -151,19 +158,25 @@ void Count(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * animation.bytes.size());
 }
 
+// Cuts every frame into the arena; the number of frames cut.
+std::uint32_t CutAllFrames(Animation& animation, GifStreamView& stream) {
+  animation.arena.Reset();
+  stream.RewindToFirstBlock();
+  GifFrame frame;
+  std::uint32_t streamLength = 0;
+  std::uint32_t cut = 0;
+  while (stream.CutNextFrame(animation.arena, frame, streamLength)) ++cut;
+  benchmark::ClobberMemory();
+  return cut;
+}
+
 void Cut(benchmark::State& state) {
   Animation& animation = AnimationOf(static_cast<int>(state.range(0)));
   GifStreamView stream(animation.bytes.data(), animation.Length());
   std::uint32_t cut = 0;
   for (auto _ : state) {
     EmptyCaches(state);
-    animation.arena.Reset();
-    stream.RewindToFirstBlock();
-    GifFrame frame;
-    std::uint32_t streamLength = 0;
-    for (cut = 0; stream.CutNextFrame(animation.arena, frame, streamLength); ++cut) {
-    }
-    benchmark::ClobberMemory();
+    cut = CutAllFrames(animation, stream);
   }
   if (cut != animation.frameCount) state.SkipWithError("wrong number of frames cut");
   state.SetBytesProcessed(state.iterations() * animation.bytes.size());
@@ -179,23 +192,54 @@ void Memcpy(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * animation.bytes.size());
 }
 
-void MemcpyPieces(benchmark::State& state) {
-  Animation& animation = AnimationOf(static_cast<int>(state.range(0)));
-  const std::vector<FramePiece> pieces = PiecesOf(animation);
+// The bytes that cutting writes, in its pieces, into blocks of the arena.
+void CopyPieces(Animation& animation, const std::vector<FramePiece>& pieces, std::uint32_t head) {
   const unsigned char* input = animation.bytes.data();
-  const std::uint32_t head = GifStreamView(input, animation.Length()).HeadLength();
-  for (auto _ : state) {
-    EmptyCaches(state);
-    animation.arena.Reset();
-    for (const FramePiece& piece : pieces) {
-      unsigned char* block = animation.arena.Allocate(head + piece.length + 1);
-      std::memcpy(block, input, head);
-      std::memcpy(block + head, input + piece.start, piece.length);
-      block[head + piece.length] = 0x3B;  // trailer
-    }
-    benchmark::ClobberMemory();
+  animation.arena.Reset();
+  for (const FramePiece& piece : pieces) {
+    unsigned char* block = animation.arena.Allocate(head + piece.length + 1);
+    std::memcpy(block, input, head);
+    std::memcpy(block + head, input + piece.start, piece.length);
+    block[head + piece.length] = 0x3B;  // trailer
   }
+  benchmark::ClobberMemory();
+}
+
+double SecondsOf(void (*work)(Animation&, GifStreamView&, const std::vector<FramePiece>&),
+                 Animation& animation, GifStreamView& stream,
+                 const std::vector<FramePiece>& pieces) {
+  SweepCaches();
+  const auto start = std::chrono::steady_clock::now();
+  work(animation, stream, pieces);
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Cutting and the copy of its pieces in turns, each right after the other
+// from emptied caches, so that the two of a pair meet the machine in the
+// same state; the figure is the median of the pairs' ratios. (Timed one
+// after the other as separate benchmarks, a burst of load on this shared
+// machine fell on one side only, and the ratio swung between 1.2 and 2.6.)
+// The time reported is the copy's.
+void CutAgainstPieces(benchmark::State& state) {
+  Animation& animation = AnimationOf(static_cast<int>(state.range(0)));
+  GifStreamView stream(animation.bytes.data(), animation.Length());
+  const std::vector<FramePiece> pieces = PiecesOf(animation);
   if (pieces.size() != animation.frameCount) state.SkipWithError("wrong number of pieces");
+  const auto cut = [](Animation& a, GifStreamView& s, const std::vector<FramePiece>&) {
+    CutAllFrames(a, s);
+  };
+  const auto copy = [](Animation& a, GifStreamView& s, const std::vector<FramePiece>& p) {
+    CopyPieces(a, p, s.HeadLength());
+  };
+  std::vector<double> ratios;
+  for (auto _ : state) {
+    const double cutting = SecondsOf(cut, animation, stream, pieces);
+    const double copying = SecondsOf(copy, animation, stream, pieces);
+    ratios.push_back(cutting / copying);
+    state.SetIterationTime(copying);
+  }
+  std::sort(ratios.begin(), ratios.end());
+  state.counters["cut_per_copy"] = ratios.empty() ? 0 : ratios[ratios.size() / 2];
   state.SetBytesProcessed(state.iterations() * animation.bytes.size());
 }
 
@@ -237,7 +281,7 @@ void GiflibSlurp(benchmark::State& state) {
 BENCHMARK(Count)->Arg(kSmallFrames)->Arg(kLargeFrames)->Unit(benchmark::kMillisecond);
 BENCHMARK(Cut)->Arg(kSmallFrames)->Arg(kLargeFrames)->Unit(benchmark::kMillisecond);
 BENCHMARK(Memcpy)->Arg(kSmallFrames)->Arg(kLargeFrames)->Unit(benchmark::kMillisecond);
-BENCHMARK(MemcpyPieces)->Arg(kSmallFrames)->Arg(kLargeFrames)->Unit(benchmark::kMillisecond);
+BENCHMARK(CutAgainstPieces)->Arg(kSmallFrames)->Arg(kLargeFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(GiflibSlurp)->Arg(kSmallFrames)->Arg(kLargeFrames)->Unit(benchmark::kMillisecond);
 
 // The console table, then the ratios against the baselines of the same run.
@@ -254,6 +298,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
       m_seconds[name] = run.GetAdjustedRealTime();
       const auto allocations = run.counters.find("allocations");
       if (allocations != run.counters.end()) m_allocations[name] = allocations->second.value;
+      const auto pairRatio = run.counters.find("cut_per_copy");
+      if (pairRatio != run.counters.end()) m_pairRatios[name] = pairRatio->second.value;
     }
   }
 
@@ -284,9 +330,10 @@ class RatioReporter : public benchmark::ConsoleReporter {
     }
     for (int frames : {kSmallFrames, kLargeFrames}) {
       const std::string n = "/" + std::to_string(frames);
-      std::printf("  %5d frames, %5.1f MB: cutting  %7.2fx the time of memcpy of its pieces"
-                  " (goal <= 1.3)\n",
-                  frames, MegabytesOf(frames), Ratio("Cut" + n, "MemcpyPieces" + n));
+      const auto pair = m_pairRatios.find("CutAgainstPieces" + n + "/manual_time");
+      std::printf("  %5d frames, %5.1f MB: cutting  %7.2fx the time of memcpy of its pieces,"
+                  " median of paired runs (goal <= 1.3)\n",
+                  frames, MegabytesOf(frames), pair == m_pairRatios.end() ? 0 : pair->second);
     }
   }
 
@@ -302,6 +349,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
 
   std::map<std::string, double> m_seconds;
   std::map<std::string, double> m_allocations;
+  std::map<std::string, double> m_pairRatios;
 };
 
 }  // namespace
