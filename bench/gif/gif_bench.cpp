@@ -4,8 +4,9 @@
 // stream (cutting, which copies every byte once, should take at most twice
 // as long), and memcpy of exactly the bytes that cutting writes, in the same
 // pieces into blocks from the same allocator, timed in pairs with cutting
-// (the fair baseline: cutting should take at most 1.3 times as long). Two sizes ten times apart show whether the cost grows
-// linearly; counting must not allocate.
+// (the fair baseline: cutting should take at most 1.3 times as long). Two
+// sizes ten times apart show whether the cost grows linearly; counting must
+// not allocate.
 //
 // Every timed iteration starts with the caches emptied, as when a load
 // reads its stream fresh: the two sizes then compare like with like on any
