@@ -18,7 +18,6 @@
 #include <string>
 #include <vector>
 
-#include "preparation_controller.h"
 #include "tests/common/fake_ports.h"
 
 namespace {
@@ -160,19 +159,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool zipMode = input.ConsumeBool();
   const bool entryFromListing = input.ConsumeBool();
 
-  FakeView view;
-  FakeStrings strings;
-  FakeWorkspace workspace;
-  FakeWorkers workers{view.events};
-  FakeTargetList targetList;
-  FakeDrives drives;
-  FakeCommandProcessor commands{workspace};
+  FakeWiredController wired;
+  auto& [view, strings, workspace, workers, targetList, drives, commands, controller] = wired;
   drives.roots = {"C:\\", "H:\\"};
   drives.removable = {"H:\\"};
   workspace.tempDir = PathFrom(input.ConsumeRandomLengthString(300));
   workspace.listingLines = LinesOf(input.ConsumeRandomLengthString(2000));
-  CPreparationController controller{
-      ControllerPorts{view, strings, workspace, workers, targetList, drives, commands}};
 
   controller.PrepareWorkspace();
   controller.ListDriveLetters();

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "controller_ports.h"
+#include "preparation_controller.h"
 #include "job_messages.h"
 #include "res/resource_ids.h"
 #include "res/script_templates.h"
@@ -132,4 +133,17 @@ class FakeCommandProcessor : public ICommandProcessor {
 
  private:
   FakeWorkspace& m_workspace;
+};
+
+// A controller wired to a fake of each of its ports.
+struct FakeWiredController {
+  FakeView view;
+  FakeStrings strings;
+  FakeWorkspace workspace;
+  FakeWorkers workers{view.events};
+  FakeTargetList targetList;
+  FakeDrives drives;
+  FakeCommandProcessor commands{workspace};
+  CPreparationController controller{
+      ControllerPorts{view, strings, workspace, workers, targetList, drives, commands}};
 };

@@ -2,11 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "tests/common/fake_ports.h"
-#include "preparation_controller.h"
 
 // A controller wired to fakes, started up as the dialog starts it, with a
 // removable drive H: and a fixed drive I:.
-class ControllerTest : public ::testing::Test {
+class ControllerTest : public ::testing::Test, protected FakeWiredController {
  protected:
   ControllerTest() {
     drives.roots = {"C:\\", "H:\\", "I:\\"};
@@ -36,14 +35,4 @@ class ControllerTest : public ::testing::Test {
   }
 
   std::vector<std::string> TakeEvents() { return std::exchange(view.events, {}); }
-
-  FakeView view;
-  FakeStrings strings;
-  FakeWorkspace workspace;
-  FakeWorkers workers{view.events};
-  FakeTargetList targetList;
-  FakeDrives drives;
-  FakeCommandProcessor commands{workspace};
-  CPreparationController controller{
-      ControllerPorts{view, strings, workspace, workers, targetList, drives, commands}};
 };
