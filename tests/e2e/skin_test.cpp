@@ -72,6 +72,37 @@ bool IsInkOver(COLORREF pixel, COLORREF background) {
 
 class SkinTest : public ProgramTest {
  protected:
+  // Each test starts with the pointer where no window of the program
+  // appears, so that a window that comes up under it never takes its place
+  // as a move of the mouse.
+  void SetUp() override { ParkPointer(); }
+
+  // Wine moves the X server's pointer along with its own cursor, except
+  // while a move loop grabs the X pointer; and Wine takes its cursor back
+  // from X whenever it next asks X where the pointer is, which it does when
+  // its cursor has not moved for 100 ms. The pointer is moved until the X
+  // pointer has followed, so that no later question brings back an old place.
+  static void ParkPointer() {
+    const POINT corner{GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1};
+    e2e::WaitUntil(
+        [&] {
+          e2e::MoveMouseTo(corner);
+          Sleep(150);
+          POINT at;
+          return GetCursorPos(&at) && at.x == corner.x && at.y == corner.y;
+        },
+        "the X pointer to follow the pointer out of the way");
+  }
+
+  // Whether the program's window thread has the mouse captured, as a
+  // pressed button or the move loop has it.
+  bool ProgramHoldsTheMouse() {
+    DWORD process;
+    GUITHREADINFO info = {sizeof info};
+    return GetGUIThreadInfo(GetWindowThreadProcessId(Main().Handle(), &process), &info) &&
+           info.hwndCapture;
+  }
+
   RECT ClientRectOf(int id) { return Main().Item(id).RectIn(Main()); }
 
   std::vector<RECT> ChildRects() {
@@ -157,9 +188,12 @@ class SkinTest : public ProgramTest {
     ClientToScreen(Main().Handle(), &at);
     e2e::MoveMouseTo(at);
     e2e::PressLeftButton();
+    e2e::WaitUntil([&] { return ProgramHoldsTheMouse(); }, "the press to be taken");
     for (int step = 1; step <= 4; ++step)
       e2e::MoveMouseTo({at.x + by.x * step / 4, at.y + by.y * step / 4});
     e2e::ReleaseLeftButton();
+    e2e::WaitUntil([&] { return !ProgramHoldsTheMouse(); }, "the release to be taken");
+    ParkPointer();
   }
 };
 
@@ -198,7 +232,8 @@ TEST_F(SkinTest, HeldButtonShowsItsPressedFace) {
   e2e::ReleaseLeftButton();
   e2e::WaitUntil([&] { return FaceMismatch(IDC_START, IDB_START_NORMAL).empty(); },
                  "the normal face after the release");
-  EXPECT_FALSE(m_program->Windows().FindMessageBox().has_value()) << "no click";
+  const auto box = m_program->Windows().FindMessageBox();
+  EXPECT_FALSE(box.has_value()) << "no click, yet a box says " << (box ? box->Message() : "");
 }
 
 TEST_F(SkinTest, SkinTextsAreGreenOverThePictureAndTheListKeepsItsColours) {
@@ -249,10 +284,7 @@ TEST_F(SkinTest, DraggingTheBackgroundOrTheStatusLabelMovesTheWindow) {
     const RECT before = Main().ScreenRect();
     const POINT by{-37, -23};
     Drag(c.from, by);
-    if (c.moves) {
-      e2e::WaitUntil([&] { return Main().ScreenRect().left != before.left; },
-                     std::string("the window to move, dragged by the ") + c.where);
-    } else {
+    if (!c.moves) {
       Click(IDC_REFRESH);  // handled after the mouse input
       Main().ComboItem(IDC_TARGET_LIST).WaitForText("请选择可移动磁盘");
     }
