@@ -103,6 +103,16 @@ class SkinTest : public ProgramTest {
            info.hwndCapture;
   }
 
+  // Returns once the program has handled the release to its end: the
+  // capture let go, then a message answered, which a box that a click
+  // brings up answers from its own loop.
+  void ReleaseLeftButtonAndWait() {
+    e2e::ReleaseLeftButton();
+    e2e::WaitUntil([&] { return !ProgramHoldsTheMouse(); }, "the release to be taken");
+    DWORD_PTR ignored;
+    SendMessageTimeoutA(Main().Handle(), WM_NULL, 0, 0, SMTO_NORMAL, e2e::kDefaultBoundMs, &ignored);
+  }
+
   RECT ClientRectOf(int id) { return Main().Item(id).RectIn(Main()); }
 
   std::vector<RECT> ChildRects() {
@@ -191,8 +201,7 @@ class SkinTest : public ProgramTest {
     e2e::WaitUntil([&] { return ProgramHoldsTheMouse(); }, "the press to be taken");
     for (int step = 1; step <= 4; ++step)
       e2e::MoveMouseTo({at.x + by.x * step / 4, at.y + by.y * step / 4});
-    e2e::ReleaseLeftButton();
-    e2e::WaitUntil([&] { return !ProgramHoldsTheMouse(); }, "the release to be taken");
+    ReleaseLeftButtonAndWait();
     ParkPointer();
   }
 };
@@ -229,9 +238,8 @@ TEST_F(SkinTest, HeldButtonShowsItsPressedFace) {
                  "the pressed face while the button is held");
   // Released elsewhere: no click, the normal face again.
   e2e::MoveMouseTo({centre.x, centre.y + 100});
-  e2e::ReleaseLeftButton();
-  e2e::WaitUntil([&] { return FaceMismatch(IDC_START, IDB_START_NORMAL).empty(); },
-                 "the normal face after the release");
+  ReleaseLeftButtonAndWait();
+  EXPECT_EQ(FaceMismatch(IDC_START, IDB_START_NORMAL), "") << "the normal face after the release";
   const auto box = m_program->Windows().FindMessageBox();
   EXPECT_FALSE(box.has_value()) << "no click, yet a box says " << (box ? box->Message() : "");
 }
@@ -284,10 +292,6 @@ TEST_F(SkinTest, DraggingTheBackgroundOrTheStatusLabelMovesTheWindow) {
     const RECT before = Main().ScreenRect();
     const POINT by{-37, -23};
     Drag(c.from, by);
-    if (!c.moves) {
-      Click(IDC_REFRESH);  // handled after the mouse input
-      Main().ComboItem(IDC_TARGET_LIST).WaitForText("请选择可移动磁盘");
-    }
     const RECT after = Main().ScreenRect();
     EXPECT_EQ(after.left - before.left, c.moves ? by.x : 0) << c.where;
     EXPECT_EQ(after.top - before.top, c.moves ? by.y : 0) << c.where;
