@@ -103,12 +103,20 @@ class SkinTest : public ProgramTest {
            info.hwndCapture;
   }
 
-  // Returns once the program has handled the release to its end: the
-  // capture let go, then a message answered, which a box that a click
-  // brings up answers from its own loop.
+  // The press and the release return once the program has handled them to
+  // their end: the capture taken or let go, then a message answered, which
+  // a box that a click brings up answers from its own loop.
+  void PressLeftButtonAndWait() {
+    e2e::PressLeftButton();
+    e2e::WaitUntil([&] { return ProgramHoldsTheMouse(); }, "the press to be taken");
+    WaitForTheProgramToAnswer();
+  }
   void ReleaseLeftButtonAndWait() {
     e2e::ReleaseLeftButton();
     e2e::WaitUntil([&] { return !ProgramHoldsTheMouse(); }, "the release to be taken");
+    WaitForTheProgramToAnswer();
+  }
+  void WaitForTheProgramToAnswer() {
     DWORD_PTR ignored;
     SendMessageTimeoutA(Main().Handle(), WM_NULL, 0, 0, SMTO_NORMAL, e2e::kDefaultBoundMs, &ignored);
   }
@@ -197,8 +205,7 @@ class SkinTest : public ProgramTest {
     POINT at = from;
     ClientToScreen(Main().Handle(), &at);
     e2e::MoveMouseTo(at);
-    e2e::PressLeftButton();
-    e2e::WaitUntil([&] { return ProgramHoldsTheMouse(); }, "the press to be taken");
+    PressLeftButtonAndWait();
     for (int step = 1; step <= 4; ++step)
       e2e::MoveMouseTo({at.x + by.x * step / 4, at.y + by.y * step / 4});
     ReleaseLeftButtonAndWait();
@@ -233,9 +240,8 @@ TEST_F(SkinTest, HeldButtonShowsItsPressedFace) {
   POINT centre{(start.left + start.right) / 2, (start.top + start.bottom) / 2};
   ClientToScreen(Main().Handle(), &centre);
   e2e::MoveMouseTo(centre);
-  e2e::PressLeftButton();
-  e2e::WaitUntil([&] { return FaceMismatch(IDC_START, IDB_START_PRESSED).empty(); },
-                 "the pressed face while the button is held");
+  PressLeftButtonAndWait();
+  EXPECT_EQ(FaceMismatch(IDC_START, IDB_START_PRESSED), "") << "the pressed face while held";
   // Released elsewhere: no click, the normal face again.
   e2e::MoveMouseTo({centre.x, centre.y + 100});
   ReleaseLeftButtonAndWait();
