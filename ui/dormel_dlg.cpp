@@ -21,11 +21,6 @@ CdormelDlg::CdormelDlg()
   m_hAppIcon = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_APP));
 }
 
-// The window, and with it the device context's use, has ended by now.
-CdormelDlg::~CdormelDlg() {
-  if (m_hDialogDC) ReleaseDC(nullptr, m_hDialogDC);
-}
-
 void CdormelDlg::DoDataExchange(CDataExchange* pDX) {
   DDX_Control(pDX, IDC_BROWSER, m_browser);
   DDX_Control(pDX, IDC_TARGET_LIST, m_comboTarget);
@@ -60,6 +55,7 @@ BEGIN_MESSAGE_MAP(CdormelDlg)
   ON_BN_CLICKED(IDC_SKIN_MINIMIZE, OnBnClickedMinimize)
   ON_WM_NCHITTEST()
   ON_WM_CTLCOLOR()
+  ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
 BOOL CdormelDlg::OnInitDialog() {
@@ -84,6 +80,14 @@ void CdormelDlg::AddAboutItemToWindowMenu() {
   if (aboutText.empty()) return;
   AppendMenuA(systemMenu, MF_SEPARATOR, 0, nullptr);
   AppendMenuA(systemMenu, MF_STRING, ID_SYSMENU_ABOUT, aboutText.c_str());
+}
+
+// The client area's device context goes back to its window while that
+// window still exists; the dialog's own handling of the message follows.
+void CdormelDlg::OnDestroy() {
+  if (m_hDialogDC) ReleaseDC(m_hWnd, m_hDialogDC);
+  m_hDialogDC = nullptr;
+  Default();
 }
 
 void CdormelDlg::CheckForUpdate() { RunUpdateCheck(*this, m_browser, kUpdateServer); }

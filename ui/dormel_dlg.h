@@ -21,7 +21,6 @@
 class CdormelDlg : public CDialogEx, private IControllerView, private ITargetList {
  public:
   CdormelDlg();
-  ~CdormelDlg() override;
 
  protected:
   void DoDataExchange(CDataExchange* pDX) override;
@@ -48,6 +47,7 @@ class CdormelDlg : public CDialogEx, private IControllerView, private ITargetLis
 
   void AddAboutItemToWindowMenu();
   void CheckForUpdate();
+  void OnDestroy();
 
   // The skin (dormel_skin.cpp): the background picture, the button faces,
   // the green transparent texts, dragging by any free point, the title

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "bench/median.h"
 #include "res/resource_ids.h"
 #include "ui/dormel_dlg.h"
 
@@ -76,11 +77,6 @@ void CALLBACK Measure(HWND, UINT, UINT_PTR timer, DWORD) {
   DeleteDC(memory);
   DeleteObject(picture);
   EndDialog(dialog, IDCANCEL);
-}
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
 }
 
 }  // namespace
