@@ -13,6 +13,10 @@ packages=(
   clang libclang-rt-14-dev libgif-dev
   libfreetype-dev pkg-config bc
   python3-minimal python3-fonttools
+  fonts-wine
+  fdisk dosfstools mtools nasm
+  grub-pc-bin grub-common memtest86+ xfonts-unifont qemu-system-x86
+  fuse3 libfuse3-dev
 )
 
 as_root() {
