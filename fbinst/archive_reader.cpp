@@ -37,8 +37,8 @@ Status ArchiveReader::Open(const std::string& path) {
   if (dataOffset > header.totalBytes) return Damaged("条目表超出总长度");
 
   bytes.resize(dataOffset);
-  if (std::fread(&bytes[kArchiveHeaderBytes], 1, bytes.size() - kArchiveHeaderBytes, m_file) !=
-      bytes.size() - kArchiveHeaderBytes)
+  const std::size_t tableBytes = bytes.size() - kArchiveHeaderBytes;  // 0 for an empty archive
+  if (std::fread(bytes.data() + kArchiveHeaderBytes, 1, tableBytes, m_file) != tableBytes)
     return Damaged("条目表不完整");
   if (ArchiveTableCrc(bytes) != header.tableCrc) return Damaged("头部和条目表的校验和不符");
 

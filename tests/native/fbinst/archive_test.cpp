@@ -52,6 +52,15 @@ TEST(Archive, TheMakersArchiveReadsBackEntryByEntry) {
   }
 }
 
+TEST(Archive, AnArchiveOfNoEntriesIsJustItsHeader) {
+  ScratchFolder scratch;
+  const std::vector<unsigned char> empty = BuildArchive({});
+  ASSERT_EQ(empty.size(), 32u);
+  fbinst::ArchiveIndex index;
+  ASSERT_TRUE(fbinst::CheckArchive(scratch.Write("empty.fba", empty), index).ok());
+  EXPECT_TRUE(index.entries.empty());
+}
+
 TEST(Archive, AnyChangedByteAMissingByteOrAnExtraByteIsCaught) {
   ScratchFolder scratch;
   const std::vector<unsigned char> good = BuildArchive(kFiles);
