@@ -31,8 +31,7 @@ Status ArchiveReader::Open(const std::string& path) {
       !DecodeArchiveHeader(bytes.data(), m_index.header))
     return Status::Fail(ExitCode::kBadArchive, "不是本工具的归档文件：" + path);
   const ArchiveHeader& header = m_index.header;
-  if (header.entryCount > kArchiveMaxEntries)
-    return Damaged("条目数超出 8000");
+  if (header.entryCount > kArchiveMaxEntries) return Damaged("条目数超出 8000");
   const std::uint64_t dataOffset = ArchiveDataOffset(header.entryCount);
   if (dataOffset > header.totalBytes) return Damaged("条目表超出总长度");
 
@@ -81,9 +80,8 @@ Status ArchiveReader::ReadEntries(const Sink& sink) {
 Status CheckArchive(const std::string& path, ArchiveIndex& index) {
   ArchiveReader reader;
   if (Status s = reader.Open(path); !s.ok()) return s;
-  if (Status s = reader.ReadEntries([](std::size_t, const unsigned char*, std::size_t) {
-        return Status::Ok();
-      });
+  if (Status s = reader.ReadEntries(
+          [](std::size_t, const unsigned char*, std::size_t) { return Status::Ok(); });
       !s.ok())
     return s;
   index = reader.Index();

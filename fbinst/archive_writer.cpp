@@ -57,10 +57,11 @@ std::string WriteArchive(const std::vector<ArchiveInput>& inputs, const std::str
   bool written = std::fwrite(head.data(), 1, head.size(), out.get()) == head.size();
   for (std::size_t i = 0; written && i < inputs.size(); ++i) {
     std::uint64_t copied = 0;
-    written = ReadWhole(inputs[i].path, piece, [&](std::size_t got) {
-                copied += got;
-                return std::fwrite(piece.data(), 1, got, out.get()) == got;
-              }) &&
+    written = ReadWhole(inputs[i].path, piece,
+                        [&](std::size_t got) {
+                          copied += got;
+                          return std::fwrite(piece.data(), 1, got, out.get()) == got;
+                        }) &&
               copied == entries[i].size;  // a file that changed meanwhile
   }
   written = std::fclose(out.release()) == 0 && written;

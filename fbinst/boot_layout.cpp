@@ -3,8 +3,8 @@
 namespace fbinst {
 
 Status ReadBootLayout(IDisk& disk, BootLayoutState& state) {
-  const Status none = Status::Fail(
-      ExitCode::kNoLayout, "磁盘上没有本工具的启动布局：请先用 format 制作（不带 --raw）");
+  const Status none = Status::Fail(ExitCode::kNoLayout,
+                                   "磁盘上没有本工具的启动布局：请先用 format 制作（不带 --raw）");
   if (disk.SectorCount() <= kBootLayoutDataLba) return none;
   Sector record{};
   if (Status s = disk.Read(0, 1, state.mbr.data()); !s.ok()) return s;

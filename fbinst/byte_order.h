@@ -19,8 +19,12 @@ inline std::uint64_t GetLe(const unsigned char* at, std::size_t bytes) {
 inline void PutU16(unsigned char* at, std::uint16_t value) { PutLe(at, value, 2); }
 inline void PutU32(unsigned char* at, std::uint32_t value) { PutLe(at, value, 4); }
 inline void PutU64(unsigned char* at, std::uint64_t value) { PutLe(at, value, 8); }
-inline std::uint16_t GetU16(const unsigned char* at) { return static_cast<std::uint16_t>(GetLe(at, 2)); }
-inline std::uint32_t GetU32(const unsigned char* at) { return static_cast<std::uint32_t>(GetLe(at, 4)); }
+inline std::uint16_t GetU16(const unsigned char* at) {
+  return static_cast<std::uint16_t>(GetLe(at, 2));
+}
+inline std::uint32_t GetU32(const unsigned char* at) {
+  return static_cast<std::uint32_t>(GetLe(at, 4));
+}
 inline std::uint64_t GetU64(const unsigned char* at) { return GetLe(at, 8); }
 
 }  // namespace fbinst

@@ -13,9 +13,9 @@ enum class CommandKind { kList, kHelp, kFormat, kLoad, kPack };
 
 struct CommandLine {
   CommandKind kind = CommandKind::kHelp;
-  std::string device;       // format, load, pack
+  std::string device;                      // format, load, pack
   LayoutKind layout = LayoutKind::kPlain;  // format
-  std::string archivePath;  // load
+  std::string archivePath;                 // load
 };
 
 extern const char kUsageLine[];

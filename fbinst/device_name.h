@@ -9,8 +9,8 @@ namespace fbinst {
 
 struct DeviceName {
   bool isDriveLetter = false;
-  int diskNumber = -1;    // of "(hdN)"
-  char driveLetter = 0;   // upper case, of "X:"
+  int diskNumber = -1;   // of "(hdN)"
+  char driveLetter = 0;  // upper case, of "X:"
 };
 
 std::optional<DeviceName> ParseDeviceName(const std::string& token);

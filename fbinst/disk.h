@@ -37,8 +37,7 @@ class IDiskSystem {
   // Opens the disk a device token names: "(hdN)" or a drive letter with a
   // colon. For writing, every volume on the disk is locked and dismounted
   // first, and a disk that ListDisks would not offer is refused.
-  virtual Status Open(const std::string& device, bool forWriting,
-                      std::unique_ptr<IDisk>& disk) = 0;
+  virtual Status Open(const std::string& device, bool forWriting, std::unique_ptr<IDisk>& disk) = 0;
 };
 
 }  // namespace fbinst

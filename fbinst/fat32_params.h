@@ -14,7 +14,7 @@ struct Fat32Params {
   std::uint32_t totalSectors = 0;
   std::uint32_t sectorsPerCluster = 0;
   std::uint32_t reservedSectors = 0;
-  std::uint32_t fatSectors = 0;   // of one FAT; there are two
+  std::uint32_t fatSectors = 0;    // of one FAT; there are two
   std::uint32_t clusterCount = 0;  // clusters 2 .. clusterCount+1 hold data
 
   std::uint64_t FirstFatLba() const { return partitionLba + reservedSectors; }

@@ -50,8 +50,8 @@ void BuildBootSector(unsigned char* s, const Fat32Params& p, Geometry geometry,
 }
 
 void BuildFsInfo(unsigned char* s, const Fat32Params& p) {
-  PutU32(s + 0x000, 0x41615252);  // "RRaA"
-  PutU32(s + 0x1E4, 0x61417272);  // "rrAa"
+  PutU32(s + 0x000, 0x41615252);          // "RRaA"
+  PutU32(s + 0x1E4, 0x61417272);          // "rrAa"
   PutU32(s + 0x1E8, p.clusterCount - 1);  // all free but the root's cluster
   PutU32(s + 0x1EC, kFat32RootCluster + 1);
   PutU32(s + 0x1FC, 0xAA550000);

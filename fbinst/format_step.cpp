@@ -64,8 +64,8 @@ Status PlanFormat(IDisk& disk, LayoutKind kind, FormatPlan& plan) {
 Status WriteFormat(IDisk& disk, const FormatPlan& plan) {
   const Sector empty{};
   if (Status s = disk.Write(kLayoutRecordLba, 1, empty.data()); !s.ok()) return s;
-  if (Status s = disk.Write(plan.layout.data.lba, kFat32BootRegionSectors,
-                            plan.fatBootRegion.data());
+  if (Status s =
+          disk.Write(plan.layout.data.lba, kFat32BootRegionSectors, plan.fatBootRegion.data());
       !s.ok())
     return s;
   if (Status s = WriteFatsAndRootDirectory(disk, plan.layout.fat); !s.ok()) return s;

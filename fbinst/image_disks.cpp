@@ -16,7 +16,8 @@ int DiskNumberOfImage(const std::string& fileName) {
   if (fileName.size() <= 2 + suffix.size() || fileName.compare(0, 2, "hd") != 0 ||
       fileName.compare(fileName.size() - suffix.size(), suffix.size(), suffix) != 0)
     return -1;
-  const auto name = ParseDeviceName("(" + fileName.substr(0, fileName.size() - suffix.size()) + ")");
+  const auto name =
+      ParseDeviceName("(" + fileName.substr(0, fileName.size() - suffix.size()) + ")");
   return name && !name->isDriveLetter ? name->diskNumber : -1;
 }
 

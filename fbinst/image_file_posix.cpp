@@ -1,9 +1,9 @@
-#include "image_file.h"
-
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "image_file.h"
 
 namespace fbinst {
 namespace {

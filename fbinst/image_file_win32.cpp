@@ -1,6 +1,6 @@
-#include "image_file.h"
-
 #include <windows.h>
+
+#include "image_file.h"
 
 namespace fbinst {
 namespace {
@@ -63,8 +63,8 @@ bool ImageFile::IsWriteProtected(const std::string& path) {
 
 std::unique_ptr<ImageFile> ImageFile::Open(const std::string& path, bool forWriting) {
   const DWORD access = GENERIC_READ | (forWriting ? GENERIC_WRITE : 0);
-  const HANDLE file = CreateFileA(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  const HANDLE file = CreateFileA(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return nullptr;
   LARGE_INTEGER size;
   if (!GetFileSizeEx(file, &size)) {

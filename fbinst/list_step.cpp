@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
+#include "boot_layout.h"
 #include "core/tool_interface.h"
 #include "device_name.h"
-#include "boot_layout.h"
 
 namespace fbinst {
 

@@ -12,8 +12,8 @@ namespace {
 
 Status TooLarge(const std::string& what, std::uint64_t bytes, std::uint64_t room) {
   return Status::Fail(ExitCode::kArchiveTooLarge, what + " 共 " + std::to_string(bytes) +
-                                                       " 字节，超出启动区的 " +
-                                                       std::to_string(room) + " 字节");
+                                                      " 字节，超出启动区的 " +
+                                                      std::to_string(room) + " 字节");
 }
 
 // Routes each entry's bytes to where its name says, as the archive is read.
@@ -32,7 +32,8 @@ class EntryRouter {
         if (Status s = m_bootFiles.Append(header.data(), header.size()); !s.ok()) return s;
       }
     }
-    if (count == 0) return IsRole(entry) ? Status::Ok() : m_bootFiles.AppendZeros(UstarPadding(entry.size));
+    if (count == 0)
+      return IsRole(entry) ? Status::Ok() : m_bootFiles.AppendZeros(UstarPadding(entry.size));
     Status taken = Status::Ok();
     if (entry.name == kBootCodeEntry) {
       std::memcpy(&m_bootCode[m_offset], bytes, count);
@@ -128,16 +129,16 @@ Status WriteLoad(IDisk& disk, const LoadPlan& plan) {
   if (reader.Index().headerAndTable != plan.archive.headerAndTable)
     return Status::Fail(ExitCode::kBadArchive, "归档文件在装入时被改动：" + plan.archivePath);
   EntryRouter router(disk, plan.archive);
-  if (Status s = reader.ReadEntries([&router](std::size_t i, const unsigned char* b, std::size_t n) {
-        return router.Take(i, b, n);
-      });
+  if (Status s = reader.ReadEntries([&router](std::size_t i, const unsigned char* b,
+                                              std::size_t n) { return router.Take(i, b, n); });
       !s.ok())
     return s;
   if (Status s = router.Finish(); !s.ok()) return s;
 
   if (Status s = disk.Write(kKeptBootCodeLba, 1, router.BootCode().data()); !s.ok()) return s;
   SequentialWriter index(disk, kArchiveIndexArea);
-  if (Status s = index.Append(plan.archive.headerAndTable.data(), plan.archive.headerAndTable.size());
+  if (Status s =
+          index.Append(plan.archive.headerAndTable.data(), plan.archive.headerAndTable.size());
       !s.ok())
     return s;
   if (Status s = index.Finish(); !s.ok()) return s;

@@ -9,9 +9,9 @@
 namespace fbinst {
 
 // Fields of the installed boot code.
-constexpr std::size_t kCoreImageLbaField = 0x5C;   // u64: the core image's first sector
-constexpr std::size_t kBootDriveField = 0x64;      // 0xFF: use the drive the BIOS passes
-constexpr std::size_t kDriveCheckField = 0x66;     // 2 bytes: the drive-number check
+constexpr std::size_t kCoreImageLbaField = 0x5C;  // u64: the core image's first sector
+constexpr std::size_t kBootDriveField = 0x64;     // 0xFF: use the drive the BIOS passes
+constexpr std::size_t kDriveCheckField = 0x66;    // 2 bytes: the drive-number check
 constexpr unsigned char kDriveCheckAsHardDisk[2] = {0x90, 0x90};
 
 struct PackPlan {

@@ -22,8 +22,8 @@ std::array<unsigned char, kUstarBlockBytes> UstarHeader(const std::string& name,
   PutOctal(&h[108], 8, 0);     // uid
   PutOctal(&h[116], 8, 0);     // gid
   PutOctal(&h[124], 12, size);
-  PutOctal(&h[136], 12, 0);    // mtime
-  h[156] = '0';                // a regular file
+  PutOctal(&h[136], 12, 0);  // mtime
+  h[156] = '0';              // a regular file
   std::memcpy(&h[257], "ustar", 6);
   h[263] = '0';
   h[264] = '0';

@@ -12,7 +12,8 @@
 #include "fbinst/archive_reader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const std::string path = "/dev/shm/archive-reader-fuzz-" + std::to_string(getpid()) + ".fba";
+  static const std::string path =
+      "/dev/shm/archive-reader-fuzz-" + std::to_string(getpid()) + ".fba";
   std::FILE* file = std::fopen(path.c_str(), "wb");
   if (!file) std::abort();
   std::fwrite(data, 1, size, file);
@@ -30,11 +31,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fbinst::ArchiveReader reader;
   if (!reader.Open(path).ok()) std::abort();
   std::uint64_t handed = 0;
-  const fbinst::Status read = reader.ReadEntries([&](std::size_t, const unsigned char* bytes, std::size_t n) {
-    if (n > 0 && !bytes) std::abort();
-    handed += n;
-    return fbinst::Status::Ok();
-  });
+  const fbinst::Status read =
+      reader.ReadEntries([&](std::size_t, const unsigned char* bytes, std::size_t n) {
+        if (n > 0 && !bytes) std::abort();
+        handed += n;
+        return fbinst::Status::Ok();
+      });
   if (!read.ok() || handed != size - fbinst::ArchiveDataOffset(index.entries.size())) std::abort();
   return 0;
 }

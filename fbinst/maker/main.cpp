@@ -21,7 +21,8 @@ int main(int argc, char** argv) {
   for (fs::recursive_directory_iterator it(folder, error), end; !error && it != end;
        it.increment(error)) {
     if (it->is_regular_file())
-      inputs.push_back({it->path().lexically_relative(folder).generic_string(), it->path().string()});
+      inputs.push_back(
+          {it->path().lexically_relative(folder).generic_string(), it->path().string()});
   }
   if (error) {
     std::fprintf(stderr, "fbar-maker: cannot read %s: %s\n", argv[1], error.message().c_str());

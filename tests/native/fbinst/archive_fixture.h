@@ -20,11 +20,13 @@ inline std::vector<unsigned char> BuildArchive(const std::vector<NamedContent>& 
   std::vector<fbinst::ArchiveEntry> entries;
   std::uint64_t offset = fbinst::ArchiveDataOffset(files.size());
   for (const auto& [name, content] : files) {
-    entries.push_back({name, offset, content.size(), fbinst::Crc32Of(content.data(), content.size())});
+    entries.push_back(
+        {name, offset, content.size(), fbinst::Crc32Of(content.data(), content.size())});
     offset += content.size();
   }
   std::vector<unsigned char> archive = fbinst::EncodeArchiveHeaderAndTable(offset, entries);
-  for (const auto& file : files) archive.insert(archive.end(), file.second.begin(), file.second.end());
+  for (const auto& file : files)
+    archive.insert(archive.end(), file.second.begin(), file.second.end());
   return archive;
 }
 
@@ -32,8 +34,8 @@ class ScratchFolder {
  public:
   ScratchFolder() {
     const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = "fbinst-" + std::string(test->test_suite_name()) + "-" + test->name() +
-                       "-" + std::to_string(::getpid());
+    std::string name = "fbinst-" + std::string(test->test_suite_name()) + "-" + test->name() + "-" +
+                       std::to_string(::getpid());
     for (char& c : name)
       if (c == '/') c = '_';  // parameterised tests
     m_path = std::filesystem::temp_directory_path() / name;
@@ -46,7 +48,8 @@ class ScratchFolder {
     const std::filesystem::path file = m_path / name;
     std::filesystem::create_directories(file.parent_path());
     std::ofstream(file, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
     return file.string();
   }
   std::string Write(const std::string& name, const std::string& text) const {

@@ -30,7 +30,8 @@ fbinst::Status Check(const std::string& path) {
 TEST(Archive, TheMakersArchiveReadsBackEntryByEntry) {
   ScratchFolder scratch;
   std::vector<fbinst::ArchiveInput> inputs;
-  for (const auto& [name, content] : kFiles) inputs.push_back({name, scratch.Write("in/" + name, content)});
+  for (const auto& [name, content] : kFiles)
+    inputs.push_back({name, scratch.Write("in/" + name, content)});
   ASSERT_EQ(fbinst::WriteArchive(inputs, (scratch.Path() / "a.fba").string()), "");
   EXPECT_EQ(scratch.Read("a.fba"), BuildArchive(kFiles)) << "the format as documented";
 
@@ -97,11 +98,16 @@ TEST(Archive, TablesThatLieAboutTheirEntriesAreRefused) {
     std::vector<unsigned char> bytes;
   } cases[] = {
       {"a gap", withEntries({{"a", data, 4, zeroCrc}, {"b", data + 5, 4, zeroCrc}}, data + 9, 9)},
-      {"an overlap", withEntries({{"a", data, 4, zeroCrc}, {"b", data + 3, 4, zeroCrc}}, data + 7, 7)},
-      {"a duplicate name", withEntries({{"a", data, 4, zeroCrc}, {"a", data + 4, 4, zeroCrc}}, data + 8, 8)},
-      {"a size past the end", withEntries({{"a", data, 4, zeroCrc}, {"b", data + 4, ~0ull, zeroCrc}}, data + 8, 8)},
-      {"an absolute name", withEntries({{"/a", data, 4, zeroCrc}, {"b", data + 4, 4, zeroCrc}}, data + 8, 8)},
-      {"a parent part", withEntries({{"a/../b", data, 4, zeroCrc}, {"b", data + 4, 4, zeroCrc}}, data + 8, 8)},
+      {"an overlap",
+       withEntries({{"a", data, 4, zeroCrc}, {"b", data + 3, 4, zeroCrc}}, data + 7, 7)},
+      {"a duplicate name",
+       withEntries({{"a", data, 4, zeroCrc}, {"a", data + 4, 4, zeroCrc}}, data + 8, 8)},
+      {"a size past the end",
+       withEntries({{"a", data, 4, zeroCrc}, {"b", data + 4, ~0ull, zeroCrc}}, data + 8, 8)},
+      {"an absolute name",
+       withEntries({{"/a", data, 4, zeroCrc}, {"b", data + 4, 4, zeroCrc}}, data + 8, 8)},
+      {"a parent part",
+       withEntries({{"a/../b", data, 4, zeroCrc}, {"b", data + 4, 4, zeroCrc}}, data + 8, 8)},
       {"a total before the table's end", withEntries({}, 16, 0)},
   };
   for (const auto& c : cases)
@@ -111,10 +117,10 @@ TEST(Archive, TablesThatLieAboutTheirEntriesAreRefused) {
 TEST(Archive, EntryNamesAreThoseAUstarArchiveTakes) {
   for (const char* good : {"a", "boot/grub/grub.cfg", "x.y-z_1", "a b"})
     EXPECT_TRUE(fbinst::IsValidEntryName(good)) << good;
-  for (const std::string& bad : {std::string(), std::string("/a"), std::string("a/"),
-                                std::string("a//b"), std::string("./a"), std::string("a/.."),
-                                std::string("a\\b"), std::string("a\tb"), std::string("\xC3\xA4"),
-                                std::string(100, 'n')})
+  for (const std::string& bad :
+       {std::string(), std::string("/a"), std::string("a/"), std::string("a//b"),
+        std::string("./a"), std::string("a/.."), std::string("a\\b"), std::string("a\tb"),
+        std::string("\xC3\xA4"), std::string(100, 'n')})
     EXPECT_FALSE(fbinst::IsValidEntryName(bad)) << bad;
   EXPECT_TRUE(fbinst::IsValidEntryName(std::string(99, 'n')));
 }
@@ -131,8 +137,9 @@ TEST(ArchiveMaker, TurnsAFolderIntoAnArchiveInNameOrder) {
   EXPECT_EQ(scratch.Read("out.fba"), BuildArchive(kFiles));
 
   scratch.Write("bad/" + std::string(100, 'n'), "x");
-  const std::string refused = std::string("'" FBAR_MAKER "' '") + (scratch.Path() / "bad").string() +
-                              "' '" + (scratch.Path() / "bad.fba").string() + "' 2>/dev/null";
+  const std::string refused = std::string("'" FBAR_MAKER "' '") +
+                              (scratch.Path() / "bad").string() + "' '" +
+                              (scratch.Path() / "bad.fba").string() + "' 2>/dev/null";
   EXPECT_NE(std::system(refused.c_str()), 0) << "a name too long for the format";
   EXPECT_FALSE(std::filesystem::exists(scratch.Path() / "bad.fba"));
   EXPECT_FALSE(std::filesystem::exists(scratch.Path() / "bad.fba.partial"));

@@ -1,11 +1,12 @@
 // The command lines the tool accepts: exactly those of the job scripts and
 // the listing, and --help; every other is refused.
 
+#include "fbinst/command_line.h"
+
 #include <gtest/gtest.h>
 
 #include <sstream>
 
-#include "fbinst/command_line.h"
 #include "fbinst/device_name.h"
 
 using fbinst::CommandKind;
@@ -84,8 +85,8 @@ TEST(DeviceName, ReadsBothFormsOfTheToken) {
   EXPECT_EQ(fbinst::ParseDeviceName("(hd123456)")->diskNumber, 123456);
   EXPECT_EQ(fbinst::ParseDeviceName("h:")->driveLetter, 'H');
   EXPECT_TRUE(fbinst::ParseDeviceName("Z:")->isDriveLetter);
-  for (const char* bad : {"(hd)", "(hd1234567)", "(hd-1)", "(hd1", "hd1", "(HD1)", "1:", "H:\\",
-                          "H", "", "(hd 1)"})
+  for (const char* bad :
+       {"(hd)", "(hd1234567)", "(hd-1)", "(hd1", "hd1", "(HD1)", "1:", "H:\\", "H", "", "(hd 1)"})
     EXPECT_FALSE(fbinst::ParseDeviceName(bad)) << bad;
   EXPECT_EQ(fbinst::DiskName(7), "(hd7)");
 }

@@ -1,8 +1,8 @@
+#include "fbinst/crc32.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
-
-#include "fbinst/crc32.h"
 
 TEST(Crc32, KnownValuesAndAnySplitIntoPieces) {
   EXPECT_EQ(fbinst::Crc32Of("", 0), 0u);

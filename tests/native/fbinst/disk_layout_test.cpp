@@ -1,9 +1,9 @@
 // Layout planning over the disk sizes that matter: the smallest accepted
 // and one sector less, common stick sizes, and the MBR's 2 TiB limit.
 
-#include <gtest/gtest.h>
-
 #include "fbinst/disk_layout.h"
+
+#include <gtest/gtest.h>
 
 using fbinst::ExitCode;
 using fbinst::LayoutKind;
@@ -12,8 +12,8 @@ namespace {
 
 constexpr std::uint64_t kGiB = 2048ull * 1024;
 constexpr std::uint64_t kTwoTiB = 1ull << 32;
-constexpr std::uint64_t kSmallestBoot = 301056;   // 114 MiB of boot area + 33 MiB
-constexpr std::uint64_t kSmallestPlain = 69632;   // 1 MiB + 33 MiB
+constexpr std::uint64_t kSmallestBoot = 301056;  // 114 MiB of boot area + 33 MiB
+constexpr std::uint64_t kSmallestPlain = 69632;  // 1 MiB + 33 MiB
 
 struct Case {
   const char* name;
@@ -27,15 +27,19 @@ struct Case {
 
 const Case kCases[] = {
     {"hdd smallest", kSmallestBoot, LayoutKind::kUsbHdd, ExitCode::kOk, 233472, 67584, 1},
-    {"hdd one sector less", kSmallestBoot - 1, LayoutKind::kUsbHdd, ExitCode::kDiskTooSmall, 0, 0, 0},
+    {"hdd one sector less", kSmallestBoot - 1, LayoutKind::kUsbHdd, ExitCode::kDiskTooSmall, 0, 0,
+     0},
     {"zip smallest", kSmallestBoot, LayoutKind::kUsbZip, ExitCode::kOk, 233472, 67584, 1},
-    {"zip one sector less", kSmallestBoot - 1, LayoutKind::kUsbZip, ExitCode::kDiskTooSmall, 0, 0, 0},
+    {"zip one sector less", kSmallestBoot - 1, LayoutKind::kUsbZip, ExitCode::kDiskTooSmall, 0, 0,
+     0},
     {"plain smallest", kSmallestPlain, LayoutKind::kPlain, ExitCode::kOk, 2048, 67584, 1},
-    {"plain one sector less", kSmallestPlain - 1, LayoutKind::kPlain, ExitCode::kDiskTooSmall, 0, 0, 0},
+    {"plain one sector less", kSmallestPlain - 1, LayoutKind::kPlain, ExitCode::kDiskTooSmall, 0, 0,
+     0},
     {"boot area only", 233472, LayoutKind::kUsbHdd, ExitCode::kDiskTooSmall, 0, 0, 0},
     {"empty disk", 0, LayoutKind::kPlain, ExitCode::kDiskTooSmall, 0, 0, 0},
     // An odd size: the partition ends on the last 1 MiB boundary.
-    {"hdd 1 GiB and a bit", kGiB + 2047, LayoutKind::kUsbHdd, ExitCode::kOk, 233472, kGiB - 233472, 8},
+    {"hdd 1 GiB and a bit", kGiB + 2047, LayoutKind::kUsbHdd, ExitCode::kOk, 233472, kGiB - 233472,
+     8},
     {"hdd 1 GiB", kGiB, LayoutKind::kUsbHdd, ExitCode::kOk, 233472, kGiB - 233472, 8},
     {"zip 1 GiB", kGiB, LayoutKind::kUsbZip, ExitCode::kOk, 233472, kGiB - 233472, 8},
     {"plain 1 GiB", kGiB, LayoutKind::kPlain, ExitCode::kOk, 2048, kGiB - 2048, 8},
@@ -105,9 +109,9 @@ TEST(DiskLayout, ClusterSizeFollowsWindowsTable) {
     std::uint64_t sectors;
     std::uint32_t perCluster;
   };
-  const Step steps[] = {{66600, 0},       {66601, 1},       {532480, 1},      {532481, 8},
-                        {16777216, 8},    {16777217, 16},   {33554432, 16},   {33554433, 32},
-                        {67108864, 32},   {67108865, 64},   {kTwoTiB, 64}};
+  const Step steps[] = {{66600, 0},     {66601, 1},     {532480, 1},    {532481, 8},
+                        {16777216, 8},  {16777217, 16}, {33554432, 16}, {33554433, 32},
+                        {67108864, 32}, {67108865, 64}, {kTwoTiB, 64}};
   for (const Step& step : steps)
     EXPECT_EQ(fbinst::Fat32SectorsPerCluster(step.sectors), step.perCluster) << step.sectors;
 }

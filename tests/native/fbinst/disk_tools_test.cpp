@@ -31,17 +31,22 @@ class DiskTools : public ::testing::Test {
     fs::resize_file(image, bytes);
     return image;
   }
-  RunResult Shell(const std::string& command) { return RunShell(command, (scratch.Path() / "err").string()); }
+  RunResult Shell(const std::string& command) {
+    return RunShell(command, (scratch.Path() / "err").string());
+  }
   RunResult Tool(const std::string& args) {
-    return Shell("FBINST_DISKS=" + ShellQuoted(scratch.Path().string()) + " " + ShellQuoted(FBINST_TOOL) +
-                 " '(hd1)' " + args);
+    return Shell("FBINST_DISKS=" + ShellQuoted(scratch.Path().string()) + " " +
+                 ShellQuoted(FBINST_TOOL) + " '(hd1)' " + args);
   }
   RunResult Check(const char* layout, bool loaded = false) {
-    return Shell(ShellQuoted(CHECK_IMAGE) + " " + ShellQuoted((scratch.Path() / "hd1.img").string()) + " " +
-                 layout + (loaded ? " --loaded" : ""));
+    return Shell(ShellQuoted(CHECK_IMAGE) + " " +
+                 ShellQuoted((scratch.Path() / "hd1.img").string()) + " " + layout +
+                 (loaded ? " --loaded" : ""));
   }
   // The image's CRC and length (cksum), enough to tell any change.
-  std::string Hash() { return Shell("cksum < " + ShellQuoted((scratch.Path() / "hd1.img").string())).out; }
+  std::string Hash() {
+    return Shell("cksum < " + ShellQuoted((scratch.Path() / "hd1.img").string())).out;
+  }
   std::string Mtools(const std::string& command) {
     return "MTOOLS_SKIP_CHECK=1 " + command + " -i " +
            ShellQuoted((scratch.Path() / "hd1.img").string() + "@@" + std::to_string(kDataOffset));
@@ -58,8 +63,12 @@ TEST_F(DiskTools, EachLayoutIsWhatSfdiskFsckAndMtoolsExpect) {
     const char* args;
     std::uintmax_t bytes;
   } cases[] = {
-      {"hdd", kHdd, 147 * kMiB},  {"zip", kZip, 147 * kMiB},  {"plain", kRaw, 34 * kMiB},
-      {"hdd", kHdd, 1024 * kMiB}, {"zip", kZip, 1024 * kMiB}, {"plain", kRaw, 1024 * kMiB},
+      {"hdd", kHdd, 147 * kMiB},
+      {"zip", kZip, 147 * kMiB},
+      {"plain", kRaw, 34 * kMiB},
+      {"hdd", kHdd, 1024 * kMiB},
+      {"zip", kZip, 1024 * kMiB},
+      {"plain", kRaw, 1024 * kMiB},
       {"hdd", kHdd, 8192 * kMiB + 3 * 512},  // an odd size: the partition ends on 1 MiB
   };
   for (const auto& c : cases) {
@@ -123,7 +132,8 @@ TEST_F(DiskTools, EveryRefusalLeavesTheImageAsItWas) {
   EXPECT_EQ(Tool("pack").exitCode, 8);
   EXPECT_EQ(Hash(), plain);
 
-  fs::permissions(scratch.Path() / "hd1.img", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  fs::permissions(scratch.Path() / "hd1.img",
+                  fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   EXPECT_EQ(Tool(kHdd).exitCode, 5) << "write-protected";
   EXPECT_EQ(Hash(), plain);
 
@@ -136,7 +146,8 @@ TEST_F(DiskTools, EveryRefusalLeavesTheImageAsItWas) {
 
   Image((2048ull << 30) + 512);  // 2 TiB and a sector, sparse
   EXPECT_EQ(Tool(kRaw).exitCode, 7);
-  EXPECT_EQ(Shell("du -k " + ShellQuoted((scratch.Path() / "hd1.img").string()) + " | cut -f1").out, "0\n")
+  EXPECT_EQ(Shell("du -k " + ShellQuoted((scratch.Path() / "hd1.img").string()) + " | cut -f1").out,
+            "0\n")
       << "not a byte written";
 }
 
@@ -165,10 +176,15 @@ TEST_F(DiskTools, TheMbrNoticeReachesComOneAndHandsOnTheBoot) {
     // Until the line has ended on COM1, at most 20 s.
     const RunResult booted = Shell(
         "qemu-system-i386 -nodefaults -machine pc -m 16 -display none -no-reboot "
-        "-drive file=" + ShellQuoted((scratch.Path() / "hd1.img").string()) + ",format=raw,if=ide "
-        "-serial file:" + ShellQuoted(serial) + " & pid=$!; "
-        "for i in $(seq 200); do grep -q \"$(printf '\\r')\" " + ShellQuoted(serial) +
-        " 2>/dev/null && break; sleep 0.1; done; kill $pid; wait $pid; cat " + ShellQuoted(serial));
+        "-drive file=" +
+        ShellQuoted((scratch.Path() / "hd1.img").string()) +
+        ",format=raw,if=ide "
+        "-serial file:" +
+        ShellQuoted(serial) +
+        " & pid=$!; "
+        "for i in $(seq 200); do grep -q \"$(printf '\\r')\" " +
+        ShellQuoted(serial) + " 2>/dev/null && break; sleep 0.1; done; kill $pid; wait $pid; cat " +
+        ShellQuoted(serial));
     EXPECT_EQ(booted.out, std::string(step.notice) + "\r\n") << step.step;
   }
 }

@@ -1,6 +1,8 @@
 // The FAT32 boot region, FATs and root directory, field by field against
 // the published layout (offsets written out here, not taken from the code).
 
+#include "fbinst/fat32_volume.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,7 +10,6 @@
 
 #include "fbinst/byte_order.h"
 #include "fbinst/disk_layout.h"
-#include "fbinst/fat32_volume.h"
 
 using fbinst::GetU16;
 using fbinst::GetU32;

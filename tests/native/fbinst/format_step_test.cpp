@@ -1,13 +1,14 @@
 // `format` on a disk in memory that holds old data everywhere: what it
 // writes, where, in which order and in which pieces.
 
+#include "fbinst/format_step.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
 
 #include "fbinst/byte_order.h"
-#include "fbinst/format_step.h"
 #include "fbinst/layout_record.h"
 #include "memory_disk.h"
 
@@ -104,7 +105,8 @@ TEST_P(FormatStep, KeepsTheDisksIdAndGivesANewVolumeIdEachTime) {
   ASSERT_TRUE(Format(disk, GetParam(), first).ok());
   ASSERT_TRUE(Format(disk, GetParam(), second).ok());
   EXPECT_EQ(fbinst::GetU32(&disk.Sector(0)[0x1B8]), 0x0BADCAFEu);
-  EXPECT_NE(fbinst::GetU32(&first.fatBootRegion[0x43]), fbinst::GetU32(&second.fatBootRegion[0x43]));
+  EXPECT_NE(fbinst::GetU32(&first.fatBootRegion[0x43]),
+            fbinst::GetU32(&second.fatBootRegion[0x43]));
 
   MemoryDisk blank(kEightGiB);
   fbinst::FormatPlan fresh;

@@ -49,7 +49,8 @@ const std::vector<NamedContent> kFiles = {
 };
 
 std::string Text(const Bytes& bytes, std::size_t from, std::size_t count) {
-  return std::string(bytes.begin() + static_cast<long>(from), bytes.begin() + static_cast<long>(from + count));
+  return std::string(bytes.begin() + static_cast<long>(from),
+                     bytes.begin() + static_cast<long>(from + count));
 }
 
 // The bytes of consecutive sectors.
@@ -132,8 +133,9 @@ TEST_P(LoadAndPack, LoadPutsEachPartInItsAreaAndMarksTheDiskLast) {
   EXPECT_EQ(Span(disk, 18432 + 10, 1024), Bytes(1024, 0)) << "two zero blocks end it";
 
   EXPECT_EQ(Text(disk.Sector(2), 0, 512), kFiles[4].second) << "mbr.bin kept for pack";
-  EXPECT_EQ(Span(disk, 3, fbinst::ArchiveDataOffset(5)),
-            Bytes(archive.begin(), archive.begin() + static_cast<long>(fbinst::ArchiveDataOffset(5))))
+  EXPECT_EQ(
+      Span(disk, 3, fbinst::ArchiveDataOffset(5)),
+      Bytes(archive.begin(), archive.begin() + static_cast<long>(fbinst::ArchiveDataOffset(5))))
       << "the archive's index";
   const auto record = Record(disk);
   ASSERT_TRUE(record);
@@ -181,13 +183,17 @@ TEST_P(LoadAndPack, RefusalsComeBeforeTheFirstWrite) {
     std::vector<unsigned char> archive;
     ExitCode code;
   } cases[] = {
-      {"damaged", std::vector<unsigned char>(damaged.begin(), damaged.end()), ExitCode::kBadArchive},
+      {"damaged", std::vector<unsigned char>(damaged.begin(), damaged.end()),
+       ExitCode::kBadArchive},
       {"not an archive", std::vector<unsigned char>(600, 'x'), ExitCode::kBadArchive},
-      {"core image past the primary area", BuildArchive({{"core.img", std::string((8 << 20) + 1, 'c')}}),
-       ExitCode::kArchiveTooLarge},
-      {"core image under a sector", BuildArchive({{"core.img", std::string(511, 'c')}}), ExitCode::kBadArchive},
-      {"boot code too short", BuildArchive({{"mbr.bin", std::string(439, 'm')}}), ExitCode::kBadArchive},
-      {"boot code too long", BuildArchive({{"mbr.bin", std::string(513, 'm')}}), ExitCode::kBadArchive},
+      {"core image past the primary area",
+       BuildArchive({{"core.img", std::string((8 << 20) + 1, 'c')}}), ExitCode::kArchiveTooLarge},
+      {"core image under a sector", BuildArchive({{"core.img", std::string(511, 'c')}}),
+       ExitCode::kBadArchive},
+      {"boot code too short", BuildArchive({{"mbr.bin", std::string(439, 'm')}}),
+       ExitCode::kBadArchive},
+      {"boot code too long", BuildArchive({{"mbr.bin", std::string(513, 'm')}}),
+       ExitCode::kBadArchive},
       {"boot files past the extended area",
        BuildArchive({{"a", std::string(60 << 20, 'a')}, {"b", std::string(45 << 20, 'b')}}),
        ExitCode::kArchiveTooLarge},
@@ -236,5 +242,8 @@ TEST(LoadAndPackRefused, OnADiskWithoutOurBootLayout) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Layouts, LoadAndPack, ::testing::Values(LayoutKind::kUsbHdd, LayoutKind::kUsbZip),
-                         [](const auto& info) { return info.param == LayoutKind::kUsbHdd ? "UsbHdd" : "UsbZip"; });
+INSTANTIATE_TEST_SUITE_P(Layouts, LoadAndPack,
+                         ::testing::Values(LayoutKind::kUsbHdd, LayoutKind::kUsbZip),
+                         [](const auto& info) {
+                           return info.param == LayoutKind::kUsbHdd ? "UsbHdd" : "UsbZip";
+                         });

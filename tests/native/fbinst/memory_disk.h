@@ -19,7 +19,8 @@ class MemoryDisk : public fbinst::IDisk {
   };
   using SectorBytes = std::vector<unsigned char>;
 
-  explicit MemoryDisk(std::uint64_t sectors, unsigned char fill = 0) : m_sectors(sectors), m_fill(fill) {}
+  explicit MemoryDisk(std::uint64_t sectors, unsigned char fill = 0)
+      : m_sectors(sectors), m_fill(fill) {}
 
   std::uint64_t SectorCount() const override { return m_sectors; }
 
@@ -36,7 +37,8 @@ class MemoryDisk : public fbinst::IDisk {
     if (lba + sectors > m_sectors || m_failWritesFrom == m_writes.size()) return Fail();
     m_writes.push_back({lba, sectors});
     for (std::size_t i = 0; i < sectors; ++i)
-      m_stored[lba + i].assign(data + i * fbinst::kSectorSize, data + (i + 1) * fbinst::kSectorSize);
+      m_stored[lba + i].assign(data + i * fbinst::kSectorSize,
+                               data + (i + 1) * fbinst::kSectorSize);
     return fbinst::Status::Ok();
   }
 
@@ -64,7 +66,9 @@ class MemoryDisk : public fbinst::IDisk {
   void ForgetWrites() { m_writes.clear(); }
 
  private:
-  static fbinst::Status Fail() { return fbinst::Status::Fail(fbinst::ExitCode::kIoError, "memory disk"); }
+  static fbinst::Status Fail() {
+    return fbinst::Status::Fail(fbinst::ExitCode::kIoError, "memory disk");
+  }
 
   std::uint64_t m_sectors;
   unsigned char m_fill;

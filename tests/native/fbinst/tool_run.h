@@ -28,7 +28,8 @@ inline RunResult RunShell(const std::string& command, const std::string& errFile
   FILE* pipe = popen((command + " 2>" + ShellQuoted(errFile)).c_str(), "r");
   if (!pipe) return result;
   char buffer[4096];
-  for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) result.out.append(buffer, got);
+  for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+    result.out.append(buffer, got);
   const int status = pclose(pipe);
   result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   std::ifstream err(errFile, std::ios::binary);

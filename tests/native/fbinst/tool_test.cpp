@@ -41,16 +41,19 @@ class Tool : public ::testing::Test {
     std::ofstream{image};
     fs::resize_file(image, bytes);
   }
-  fs::path Disk(int n) const { return scratch.Path() / "tool" / "disks" / ("hd" + std::to_string(n) + ".img"); }
+  fs::path Disk(int n) const {
+    return scratch.Path() / "tool" / "disks" / ("hd" + std::to_string(n) + ".img");
+  }
   std::string ReasonFile() const {
     const std::vector<unsigned char> bytes = scratch.Read("tool/fbinst.err");
     return std::string(bytes.begin(), bytes.end());
   }
 
   RunResult Run(const std::vector<std::string>& args) {
-    const std::string env = "FBINST_DISKS=" + ShellQuoted((scratch.Path() / "tool" / "disks").string()) +
-                            " FBINST_DRIVES='H:=2;i:=1' FBINST_LOG=" +
-                            ShellQuoted((scratch.Path() / "calls.log").string()) + " ";
+    const std::string env =
+        "FBINST_DISKS=" + ShellQuoted((scratch.Path() / "tool" / "disks").string()) +
+        " FBINST_DRIVES='H:=2;i:=1' FBINST_LOG=" +
+        ShellQuoted((scratch.Path() / "calls.log").string()) + " ";
     return RunShell(env + CommandLine(tool, args), (scratch.Path() / "stderr").string());
   }
   RunResult Run(const std::string& line) { return Run(Words(line)); }

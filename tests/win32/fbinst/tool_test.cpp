@@ -3,7 +3,6 @@
 // images judged by the Linux tools.
 
 #include <gtest/gtest.h>
-
 #include <windows.h>
 
 #include <fstream>
@@ -98,7 +97,8 @@ TEST_F(WindowsTool, MakesAndRestoresADiskAsTheScriptsDo) {
     EXPECT_TRUE(ImageChecksOut(m_workspace.DiskImage(1), "plain"));
     EXPECT_EQ(Run("-l").out, "(hd1): 524288 (256m)\r\n(hd2): 204800 (100m)\r\n");
   }
-  EXPECT_EQ(GetFileAttributesA((m_workspace.TempDir() + "fbinst.err").c_str()), INVALID_FILE_ATTRIBUTES)
+  EXPECT_EQ(GetFileAttributesA((m_workspace.TempDir() + "fbinst.err").c_str()),
+            INVALID_FILE_ATTRIBUTES)
       << "no failure, no reason file";
 }
 
@@ -115,7 +115,9 @@ TEST_F(WindowsTool, ARefusalLeavesTheDiskAndItsReasonBesideTheTool) {
 
   // Each reason as stderr showed it (without "fbinst: " and its line end),
   // one CR LF line each, in code page 936 as every text of the tool.
-  auto reasonOf = [](const std::string& err) { return err.substr(8, err.find_last_not_of("\r\n") - 7); };
+  auto reasonOf = [](const std::string& err) {
+    return err.substr(8, err.find_last_not_of("\r\n") - 7);
+  };
   EXPECT_EQ(ReadAll(m_workspace.TempDir() + "fbinst.err"),
             reasonOf(tooSmall.err) + "\r\n" + reasonOf(usage.err) + "\r\n");
   EXPECT_NE(ReadAll(m_workspace.TempDir() + "fbinst.err").find("磁盘太小"), std::string::npos);

@@ -18,12 +18,12 @@ std::string ReadAll(const std::string& path) {
 
 std::string LinuxPathOf(const std::string& windowsPath) {
   using ToUnix = char*(CDECL*)(const WCHAR*);
-  static const auto toUnix = reinterpret_cast<ToUnix>(
-      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name")));
+  static const auto toUnix = reinterpret_cast<ToUnix>(reinterpret_cast<void*>(
+      GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name")));
   if (!toUnix) return "";
   std::wstring wide(windowsPath.size() + 1, L'\0');
-  wide.resize(static_cast<std::size_t>(
-      MultiByteToWideChar(CP_ACP, 0, windowsPath.c_str(), -1, &wide[0], static_cast<int>(wide.size()))));
+  wide.resize(static_cast<std::size_t>(MultiByteToWideChar(
+      CP_ACP, 0, windowsPath.c_str(), -1, &wide[0], static_cast<int>(wide.size()))));
   char* unixPath = toUnix(wide.c_str());
   if (!unixPath) return "";
   const std::string path = unixPath;
@@ -46,8 +46,9 @@ LinuxShellResult RunLinuxShell(const std::string& command, unsigned timeoutMs) {
   const std::string linuxDir = "/tmp/" + name + "/";
   CreateDirectoryA(windowsDir.c_str(), nullptr);
   std::ofstream(windowsDir + "run.sh", std::ios::binary)
-      << "export PATH=/usr/sbin:/usr/bin:/sbin:/bin LC_ALL=C\n{ " << command << "\n} >" << linuxDir << "output 2>&1\necho $? >" << linuxDir
-      << "code.part && mv " << linuxDir << "code.part " << linuxDir << "code\n";
+      << "export PATH=/usr/sbin:/usr/bin:/sbin:/bin LC_ALL=C\n{ " << command << "\n} >" << linuxDir
+      << "output 2>&1\necho $? >" << linuxDir << "code.part && mv " << linuxDir << "code.part "
+      << linuxDir << "code\n";
 
   LinuxShellResult result;
   STARTUPINFOA startup = {};
@@ -60,14 +61,16 @@ LinuxShellResult RunLinuxShell(const std::string& command, unsigned timeoutMs) {
     CloseHandle(process.hProcess);
     for (DWORD waited = 0; waited < timeoutMs && !result.finished; waited += 20) {
       Sleep(20);
-      result.finished = GetFileAttributesA((windowsDir + "code").c_str()) != INVALID_FILE_ATTRIBUTES;
+      result.finished =
+          GetFileAttributesA((windowsDir + "code").c_str()) != INVALID_FILE_ATTRIBUTES;
     }
   }
   if (result.finished) {
     result.exitCode = std::stoi(ReadAll(windowsDir + "code"));
     result.output = ReadAll(windowsDir + "output");
   }
-  for (const char* file : {"run.sh", "output", "code", "code.part"}) DeleteFileA((windowsDir + file).c_str());
+  for (const char* file : {"run.sh", "output", "code", "code.part"})
+    DeleteFileA((windowsDir + file).c_str());
   RemoveDirectoryA(windowsDir.c_str());
   return result;
 }
