@@ -151,6 +151,25 @@ TEST_F(DiskTools, EveryRefusalLeavesTheImageAsItWas) {
       << "not a byte written";
 }
 
+TEST_F(DiskTools, ATableThatAnotherToolRewroteEndsOurBootLayout) {
+  Image(256 * kMiB);
+  ASSERT_EQ(Tool(kHdd).exitCode, 0);
+  const auto listing = [&] {
+    return Shell("FBINST_DISKS=" + ShellQuoted(scratch.Path().string()) + " " +
+                 ShellQuoted(FBINST_TOOL) + " -l")
+        .out;
+  };
+  EXPECT_EQ(listing(), "(hd1): 524288 (256m) *\n");
+  // sfdisk keeps LBA 1, our record, and writes its own table.
+  ASSERT_EQ(Shell("echo 'start=2048, type=c' | sfdisk -q " +
+                  ShellQuoted((scratch.Path() / "hd1.img").string()))
+                .exitCode,
+            0);
+  EXPECT_EQ(listing(), "(hd1): 524288 (256m)\n");
+  EXPECT_EQ(Tool(std::string("load ") + ShellQuoted(DEFAULT_ARCHIVE)).exitCode, 8);
+  EXPECT_EQ(Tool("pack").exitCode, 8);
+}
+
 TEST_F(DiskTools, TheMbrNoticeReachesComOneAndHandsOnTheBoot) {
   const struct {
     const char* step;
