@@ -39,18 +39,25 @@ std::string ShellWord(const std::string& word) {
 
 LinuxShellResult RunLinuxShell(const std::string& command, unsigned timeoutMs) {
   // Under /tmp (Wine's Z:), a path without blanks that both sides know.
-  static LONG runs = 0;
-  const std::string name = "wine-linux-shell-" + std::to_string(GetCurrentProcessId()) + "-" +
-                           std::to_string(InterlockedIncrement(&runs));
+  // Tests in other prefixes run beside this one and may have the same
+  // Windows process id: the folder is this run's once it could be created.
+  LinuxShellResult result;
+  std::string name;
+  for (int attempt = 0; name.empty(); ++attempt) {
+    if (attempt == 100) return result;  // no folder of our own to be had
+    LARGE_INTEGER tick{};
+    QueryPerformanceCounter(&tick);
+    name = "wine-linux-shell-" + std::to_string(GetCurrentProcessId()) + "-" +
+           std::to_string(tick.QuadPart);
+    if (!CreateDirectoryA(("Z:\\tmp\\" + name).c_str(), nullptr)) name.clear();
+  }
   const std::string windowsDir = "Z:\\tmp\\" + name + "\\";
   const std::string linuxDir = "/tmp/" + name + "/";
-  CreateDirectoryA(windowsDir.c_str(), nullptr);
   std::ofstream(windowsDir + "run.sh", std::ios::binary)
       << "export PATH=/usr/sbin:/usr/bin:/sbin:/bin LC_ALL=C\n{ " << command << "\n} >" << linuxDir
       << "output 2>&1\necho $? >" << linuxDir << "code.part && mv " << linuxDir << "code.part "
       << linuxDir << "code\n";
 
-  LinuxShellResult result;
   STARTUPINFOA startup = {};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION process = {};
