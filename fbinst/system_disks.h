@@ -3,10 +3,11 @@
 
 #include "disk.h"
 
+// The system's own disks: on Windows \\.\PhysicalDriveN, defined by the
+// Windows disk backend. The tool uses them unless FBINST_DISKS names image
+// files.
 namespace fbinst {
 
-// The system's own disks: defined by the backend of the platform the tool is
-// built for.
 std::unique_ptr<IDiskSystem> OpenSystemDisks();
 
 }  // namespace fbinst
