@@ -21,7 +21,7 @@ enum class ExitCode : int {
   kIoError = 11,        // a read, write or flush failed midway
   kVerifyFailed = 12,   // what was read back differs from what was written
   kFakeCapacity = 13,   // the disk holds less than it reports
-  kUnsupportedDisk = 14,  // sectors other than 512 bytes, or a volume over several disks
+  kUnsupportedDisk = 15,  // sectors other than 512 bytes, or a volume over several disks
 };
 
 struct Status {

@@ -3,10 +3,10 @@
 #include <winioctl.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstddef>
 #include <cstring>
 
+#include "fbinst/device_name.h"
 #include "fbinst/windows/disk_errors.h"
 
 namespace fbinst {
@@ -43,34 +43,9 @@ DWORD QueryExtentDisks(const DeviceHandle& volume, std::vector<int>& disks) {
   return disks.empty() ? ERROR_INVALID_DATA : ERROR_SUCCESS;
 }
 
-// "(hd" and the disk number in decimal without leading zeros, then ")".
-bool ParseDiskNumber(const std::string& token, int& disk) {
-  if (token.size() < 5 || token.size() > 6 || token.compare(0, 3, "(hd") != 0 ||
-      token.back() != ')')
-    return false;
-  const std::string digits = token.substr(3, token.size() - 4);
-  if (digits.size() > 1 && digits[0] == '0') return false;
-  disk = 0;
-  for (const char digit : digits) {
-    if (digit < '0' || digit > '9') return false;
-    disk = disk * 10 + (digit - '0');
-  }
-  return true;
-}
-
-bool IsDriveLetter(const std::string& token) {
-  const char letter = token.empty() ? '\0' : token[0];
-  return token.size() == 2 && token[1] == ':' &&
-         ((letter >= 'A' && letter <= 'Z') || (letter >= 'a' && letter <= 'z'));
-}
-
-std::string VolumeOfLetter(char letter) {
-  return std::string("\\\\.\\") + static_cast<char>(std::toupper(letter)) + ':';
-}
+std::string VolumeOfLetter(char letter) { return std::string("\\\\.\\") + letter + ':'; }
 
 }  // namespace
-
-std::string DiskName(int disk) { return "(hd" + std::to_string(disk) + ")"; }
 
 std::string PhysicalDrivePath(int disk) {
   return "\\\\.\\PhysicalDrive" + std::to_string(disk);
@@ -96,12 +71,14 @@ Status DisksOfVolume(IDeviceCalls& calls, const std::string& path, const std::st
 }
 
 Status DiskOfToken(IDeviceCalls& calls, const std::string& token, int& disk) {
-  if (ParseDiskNumber(token, disk))
+  const std::optional<DeviceName> name = ParseDeviceName(token);
+  if (!name) return Status::Fail(ExitCode::kUnknownDisk, "未知的设备：" + token);
+  if (!name->isDriveLetter) {
+    disk = name->diskNumber;
     return disk < kMaxDisks ? Status::Ok() : OpenFailure(ERROR_FILE_NOT_FOUND, token);
-  if (!IsDriveLetter(token))
-    return Status::Fail(ExitCode::kUnknownDisk, "未知的设备：" + token);
+  }
   std::vector<int> disks;
-  Status status = DisksOfVolume(calls, VolumeOfLetter(token[0]), token, disks);
+  Status status = DisksOfVolume(calls, VolumeOfLetter(name->driveLetter), token, disks);
   if (!status.ok()) return status;
   if (disks.size() > 1)
     return Status::Fail(ExitCode::kUnsupportedDisk, token + " 跨越多个磁盘，无法对它操作");
@@ -111,8 +88,9 @@ Status DiskOfToken(IDeviceCalls& calls, const std::string& token, int& disk) {
 
 Status WindowsDisks(IDeviceCalls& calls, std::vector<int>& disks) {
   const std::string directory = calls.WindowsDirectory();
-  if (directory.size() >= 2 && IsDriveLetter(directory.substr(0, 2)) &&
-      DisksOfVolume(calls, VolumeOfLetter(directory[0]), directory, disks).ok())
+  const std::optional<DeviceName> drive = ParseDeviceName(directory.substr(0, 2));
+  if (drive && drive->isDriveLetter &&
+      DisksOfVolume(calls, VolumeOfLetter(drive->driveLetter), directory, disks).ok())
     return Status::Ok();
   return Status::Fail(ExitCode::kUnknownDisk, "无法确定 Windows 所在的磁盘，为保护数据不做任何操作");
 }

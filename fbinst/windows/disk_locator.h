@@ -13,7 +13,6 @@ namespace fbinst {
 // Disk numbers the tool looks at: (hd0) to (hd63).
 constexpr int kMaxDisks = 64;
 
-std::string DiskName(int disk);           // "(hd1)"
 std::string PhysicalDrivePath(int disk);  // "\\.\PhysicalDrive1"
 
 // The disks that hold a part of the volume at path; name is the volume as

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "fbinst/device_name.h"
 #include "fbinst/disk.h"
 #include "fbinst/windows/disk_errors.h"
 #include "fbinst/windows/disk_locator.h"

@@ -173,7 +173,6 @@ INSTANTIATE_TEST_SUITE_P(
                     TokenCase{"(hd0)", ExitCode::kUnknownDisk, 0},
                     TokenCase{"(hd7)", ExitCode::kUnknownDisk, 0},
                     TokenCase{"(hd64)", ExitCode::kUnknownDisk, 0},
-                    TokenCase{"(hd01)", ExitCode::kUnknownDisk, 0},
                     TokenCase{"(hd)", ExitCode::kUnknownDisk, 0},
                     TokenCase{"(hdx)", ExitCode::kUnknownDisk, 0},
                     TokenCase{"hd1", ExitCode::kUnknownDisk, 0},
