@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <optional>
 
 #include "fbinst/device_name.h"
 #include "fbinst/windows/disk_errors.h"

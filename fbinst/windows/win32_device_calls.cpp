@@ -52,7 +52,6 @@ DWORD Win32DeviceCalls::ListVolumes(std::vector<std::string>& paths) {
   char name[MAX_PATH] = {};
   const HANDLE search = FindFirstVolumeA(name, MAX_PATH);
   if (search == INVALID_HANDLE_VALUE) return GetLastError();
-  DWORD error = ERROR_SUCCESS;
   do {
     std::string path = name;
     // "\\?\Volume{...}\" names the root directory; without the last
@@ -60,9 +59,9 @@ DWORD Win32DeviceCalls::ListVolumes(std::vector<std::string>& paths) {
     if (!path.empty() && path.back() == '\\') path.pop_back();
     paths.push_back(path);
   } while (FindNextVolumeA(search, name, MAX_PATH));
-  if (GetLastError() != ERROR_NO_MORE_FILES) error = GetLastError();
+  const DWORD ended = GetLastError();
   FindVolumeClose(search);
-  return error;
+  return ended == ERROR_NO_MORE_FILES ? ERROR_SUCCESS : ended;
 }
 
 std::string Win32DeviceCalls::WindowsDirectory() {

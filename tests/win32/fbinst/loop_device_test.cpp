@@ -2,7 +2,8 @@
 // device over a sparse image of its own (made by with-loop-device.sh, which
 // names the image in LOOP_DISK_IMAGE). Opening, locking, dismounting,
 // writing, flushing and reading run through the system's own calls; what
-// Wine does not answer on the device comes from the fake.
+// Wine does not answer on the device comes from the fake. The tool itself,
+// with nothing but the system's answers, must refuse the device.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -52,6 +53,29 @@ std::vector<unsigned char> ImageBytesAt(const std::string& path, std::uint64_t o
                     done == bytes;
   CloseHandle(file);
   return read ? content : std::vector<unsigned char>();
+}
+
+// Runs the tool as a copy of its own in the temp directory (where it leaves
+// its reason file) on the system's disks, and returns its exit code.
+DWORD RunTool(const std::string& arguments) {
+  char temp[MAX_PATH] = {};
+  GetTempPathA(MAX_PATH, temp);
+  const std::string tool = std::string(temp) + "fbinst.exe";
+  if (!CopyFileA(TOOL_EXE, tool.c_str(), FALSE)) return STILL_ACTIVE;
+  SetEnvironmentVariableA("FBINST_DISKS", nullptr);
+  std::string line = "\"" + tool + "\" " + arguments;
+  STARTUPINFOA startup = {};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process = {};
+  DWORD exitCode = STILL_ACTIVE;
+  if (CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                     &process)) {
+    if (WaitForSingleObject(process.hProcess, 60000) == WAIT_OBJECT_0)
+      GetExitCodeProcess(process.hProcess, &exitCode);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+  }
+  return exitCode;
 }
 
 // A pattern in which every sector differs, so that a sector written to the
@@ -139,6 +163,17 @@ TEST_F(LoopDeviceTest, WritesThroughLockedVolumesReachTheDeviceAndReadBack) {
   std::vector<unsigned char> first(512);
   ASSERT_TRUE(disk->Read(2047, 1, first.data()).ok());
   EXPECT_TRUE(std::equal(first.begin(), first.end(), ranges[0].data.begin()));
+}
+
+// Wine tells no bus of the device, so nothing says it is a removable disk.
+TEST_F(LoopDeviceTest, TheToolAloneRefusesADeviceItCannotTellForRemovable) {
+  const std::vector<unsigned char> start = ImageBytesAt(m_image, 0, 8 << 20);
+  const std::vector<unsigned char> end = ImageBytesAt(m_image, m_bytes - (1 << 20), 1 << 20);
+  ASSERT_FALSE(start.empty());
+  EXPECT_EQ(RunTool("K: format --raw --force"),
+            static_cast<DWORD>(fbinst::ExitCode::kUnknownDisk));
+  EXPECT_TRUE(ImageBytesAt(m_image, 0, 8 << 20) == start);
+  EXPECT_TRUE(ImageBytesAt(m_image, m_bytes - (1 << 20), 1 << 20) == end);
 }
 
 }  // namespace
