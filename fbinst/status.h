@@ -22,6 +22,7 @@ enum class ExitCode : int {
   kVerifyFailed = 12,  // what was read back differs from what was written
   kFakeCapacity = 13,  // the disk holds less than it reports
   kNotLoaded = 14,     // pack before load, or an archive without boot code
+  kUnsupportedDisk = 15,  // sectors other than 512 bytes, or a volume over several disks
 };
 
 struct Status {
