@@ -23,11 +23,12 @@ for f in "$grub_dir/boot.img" "$unifont" "$memtest"; do
 done
 
 # Only what the core image itself and the menu use: disk and block-list
-# access, the tar reader, the script language, COM1, the graphical
+# access, the tar reader, the script language and its device
+# wildcards, COM1, the graphical
 # terminal, and the four entries' loaders and commands.
 modules=(
   biosdisk part_msdos loopback tar
-  normal configfile echo test sleep
+  normal configfile echo test regexp sleep
   serial terminfo font gfxterm vbe
   chain drivemap linux reboot halt
 )

@@ -175,10 +175,13 @@ class VirtualPC:
                           f"{self._report()}")
 
     def type(self, *keys, pause=0.15):
-        """Sends keys to COM1 as a terminal does, one after the other."""
+        """Sends keys to COM1 as a terminal does, one after the other, and
+        returns the mark of the serial output before the first."""
+        mark = self.mark()
         for key in keys:
             self._com1.sendall(key)
             time.sleep(pause)
+        return mark
 
     def wait_for_exit(self, timeout):
         """Waits until QEMU ends by itself and returns its exit code."""
