@@ -8,6 +8,7 @@ block list patched, the other files as a ustar archive at LBA 18432."""
 import io
 import os
 import struct
+import subprocess
 import tarfile
 
 STICK_SIZE = 256 << 20
@@ -15,6 +16,12 @@ SECTOR = 512
 CORE_LBA = 2048
 TAR_LBA = 18432
 DATA_LBA = 233472
+# The make jobs' format commands, as the program's scripts give them.
+MAKE_FORMAT = {
+    "hdd": ["format", "--extended", "105m", "--force", "--fat32", "--align", "--primary", "8m"],
+    "zip": ["format", "--extended", "105m", "--force", "--zip", "--fat32", "--align",
+            "--primary", "8m"],
+}
 
 
 def _sparse(path, size):
@@ -24,13 +31,43 @@ def _sparse(path, size):
 
 class BootDisks:
     """Makes each image once per folder. The environment names the inputs:
-    BOOT_FILES (the default archive's folder), CHAIN_MBR (the boot sector
-    of the other disks)."""
+    FBINST (the tool, native build), BOOT_FILES (the default archive's
+    folder), CHAIN_MBR (the boot sector of the other disks)."""
 
     def __init__(self, folder):
         self._folder = folder
+        self._tool = os.environ["FBINST"]
         self._boot_files = os.environ["BOOT_FILES"]
         self._chain_mbr = os.environ["CHAIN_MBR"]
+
+    def _fbinst(self, image, *args):
+        """Runs the tool on IMAGE as its disk (hd1)."""
+        disks = os.path.join(self._folder, os.path.basename(image) + ".disks")
+        os.makedirs(disks, exist_ok=True)
+        link = os.path.join(disks, "hd1.img")
+        if not os.path.lexists(link):
+            os.symlink(image, link)
+        run = subprocess.run([self._tool, "(hd1)", *args], env={**os.environ, "FBINST_DISKS": disks},
+                             capture_output=True, timeout=60)
+        if run.returncode != 0:
+            raise AssertionError(f"fbinst {' '.join(args)} failed ({run.returncode}): "
+                                 f"{run.stderr.decode('gbk', 'replace')}")
+
+    def formatted(self, layout):
+        """A stick formatted in LAYOUT ("hdd" or "zip"), nothing loaded."""
+        path = self._path(f"formatted-{layout}.img")
+        if not os.path.exists(path):
+            _sparse(path, STICK_SIZE)
+            self._fbinst(path, *MAKE_FORMAT[layout])
+        return path
+
+    def plain(self):
+        """A stick restored to the plain layout."""
+        path = self._path("plain.img")
+        if not os.path.exists(path):
+            _sparse(path, STICK_SIZE)
+            self._fbinst(path, "format", "--raw", "--force")
+        return path
 
     def _path(self, name):
         return os.path.join(self._folder, name)

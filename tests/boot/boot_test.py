@@ -95,6 +95,25 @@ class OwnDisk(BootTestCase):
                              "without a disk to start the menu must not count down")
 
 
+class DisksWithoutMenu(BootTestCase):
+    """A formatted disk without boot files and a plain (restored) disk say
+    so on COM1; the plain one then hands over to the next boot device, a
+    floppy whose boot sector reports as drive 0x00."""
+
+    def test_formatted_not_loaded_says_so(self):
+        for layout in ("hdd", "zip"):
+            with self.subTest(layout=layout), \
+                    VirtualPC([Disk(self.disks.formatted(layout), "usb")]) as pc:
+                pc.wait_for("This disk has a boot area, but no boot files are loaded yet.", 15)
+
+    def test_plain_disk_notice_then_next_device(self):
+        with VirtualPC([Disk(self.disks.plain(), "usb"), Disk(self.disks.floppy(), "floppy")]) as pc:
+            mark = pc.mark()
+            pc.wait_for("This is not a boot disk. Trying the next boot device...", 15, since=mark)
+            found = CHAINED.search(pc.wait_for(CHAINED, 15, since=mark))
+            self.assertEqual(found.groups(), ("00", "reads-itself"))
+
+
 class MenuEntries(BootTestCase):
     """Entries 2 to 4: memtest86+, reboot, power off."""
 

@@ -102,7 +102,8 @@ class VirtualPC:
             elif disk.bus == "ide":
                 args += ["-device", f"ide-hd,drive={drive},bus={next(ide_units)},{boot}"]
             elif disk.bus == "floppy":
-                args += ["-device", f"floppy,drive={drive},{boot}"]
+                args += ["-device", f"floppy,drive={drive},unit=0",
+                         "-global", f"isa-fdc.bootindexA={index}"]
             else:
                 raise ValueError(f"unknown bus {disk.bus}")
         return args
