@@ -34,7 +34,8 @@ def spread(values, unit=""):
 def main():
     native, win32 = sys.argv[1], sys.argv[2]
     rounds = int(sys.argv[3]) if len(sys.argv) > 3 else 9
-    os.environ.setdefault("BOOT_FILES", os.path.join(native, "boot-menu"))
+    os.environ.setdefault("FBINST", os.path.join(native, "fbinst", "fbinst"))
+    os.environ.setdefault("BOOT_ARCHIVE", os.path.join(native, "payloads", "boot-archive.fba"))
     os.environ.setdefault("CHAIN_MBR", os.path.join(native, "tests", "boot", "chain-mbr.bin"))
     with tempfile.TemporaryDirectory(prefix="ornak-bench.") as folder:
         disks = BootDisks(folder)
