@@ -2,7 +2,7 @@
 """Boot tests: disks made by our formatting tool, started in a virtual PC
 (QEMU with SeaBIOS), the menu read and driven over COM1.
 
-ctest runs one test class a time: boot_test.py CLASS. The environment
+ctest runs one test class at a time: boot_test.py CLASS. The environment
 names the inputs (see boot_disks.py)."""
 
 import os
@@ -13,13 +13,14 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from boot_disks import BootDisks  # noqa: E402
-from virtual_pc import DOWN, ENTER, BootFailure, Disk, VirtualPC  # noqa: E402
+from virtual_pc import DOWN, ENTER, Disk, VirtualPC  # noqa: E402
 
 TITLES_EN = ["Boot the computer's own hard disk", "Memory test (memtest86+)",
              "Reboot", "Power off"]
 TITLES_ZH = ["启动本机硬盘", "内存测试", "重新启动", "关机"]
 MENU_SHOWN = "Power off"        # the last title: the whole menu is drawn
 MENU_TIMEOUT = 20               # from QEMU's start; it takes about 1 s
+TITLES = [f"{zh} / {en}" for zh, en in zip(TITLES_ZH, TITLES_EN)]
 CHAINED = re.compile(r"CHAIN-MBR drive=([0-9a-f]{2}) (reads-itself|reads-another-disk)")
 
 
@@ -35,9 +36,9 @@ class BootTestCase(unittest.TestCase):
 
 
 def menu_entries(raw_text):
-    """The entry rows drawn so far, from COM1's raw text: GRUB
-    moves the cursor to each row and writes the title after one mark
-    column ('*' on the highlighted one)."""
+    """The entry rows drawn so far, from COM1's raw text: GRUB moves the
+    cursor to each row and writes the title after one mark column ('*' on
+    the highlighted one)."""
     rows = [m.group(1).rstrip() for m in
             re.finditer(r"\x1b\[\d+;3H(?:\x1b\[[0-9;]*m)*[ *]([^\x1b]*?)\s*\x1b\[m", raw_text)]
     return [row for row in rows if row]
@@ -56,8 +57,7 @@ class MenuOnEveryLayout(BootTestCase):
                         VirtualPC([Disk(stick, bus), Disk(self.disks.own_disk(), "ide")]) as pc:
                     pc.wait_for("automatically in 10s", MENU_TIMEOUT)
                     raw = pc.serial_raw().decode("utf-8", "replace")
-                    self.assertEqual(menu_entries(raw),
-                                     [f"{zh} / {en}" for zh, en in zip(TITLES_ZH, TITLES_EN)])
+                    self.assertEqual(menu_entries(raw), TITLES)
                     self.assertRegex(raw, r"\x1b\[7m\x1b\[\d+;3H\*" + TITLES_ZH[0],
                                      "the first entry is not the highlighted one")
 
@@ -139,8 +139,19 @@ class MenuEntries(BootTestCase):
             self.assertEqual(pc.wait_for_exit(20), 0)
 
 
+class ProgramMadeDisk(unittest.TestCase):
+    """The disk that the program made under Wine (MADE_DISK, from
+    program-made-disk.sh) boots to the menu as a USB stick."""
+
+    def test_boots_to_the_menu(self):
+        made = os.environ["MADE_DISK"]
+        # A quick format and the boot area's files: a few MiB of 256.
+        self.assertLess(os.stat(made).st_blocks * 512, 16 << 20, "the made image is not sparse")
+        with VirtualPC([Disk(made, "usb")]) as pc:
+            pc.wait_for(MENU_SHOWN, MENU_TIMEOUT)
+            self.assertEqual(menu_entries(pc.serial_raw().decode("utf-8", "replace")),
+                             TITLES)
+
+
 if __name__ == "__main__":
-    try:
-        unittest.main(verbosity=2)
-    except BootFailure as failure:  # raised outside a test, in a set-up
-        sys.exit(f"boot test failed: {failure}")
+    unittest.main(verbosity=2)

@@ -226,7 +226,8 @@ class VirtualPC:
             else "; nothing came over COM1"
         self._stderr.flush()
         self._stderr.seek(0)
-        errors = self._stderr.read().decode("utf-8", "replace").strip()
+        said = self._stderr.read().decode("utf-8", "replace").splitlines()
+        errors = "\n".join(line for line in said if "waiting for connection" not in line)
         if errors:
             report += "\nQEMU said:\n  " + errors.replace("\n", "\n  ")
         return report
