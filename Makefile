@@ -1,5 +1,6 @@
 # The project's habits. Every target first installs what is missing.
 #   make run    build, then start the program under Wine
+#   make boot-demo  start the disk that make run made bootable in QEMU
 #   make test   build both, run every test tier
 #   make build  the native and the Windows build
 #   make dist   the Windows program at dist/OrnakUSB.exe
@@ -18,7 +19,7 @@ PAYLOAD_FLAGS := $(if $(FBINST_EXE),-DFBINST_EXE=$(abspath $(FBINST_EXE))) \
 # release server from an earlier run.
 SERVER_FLAGS  := $(if $(UPDATE_SERVER),-DUPDATE_SERVER=$(UPDATE_SERVER),-UUPDATE_SERVER)
 
-.PHONY: setup build native win32 test dist run bench fuzz clean
+.PHONY: setup build native win32 test dist run boot-demo bench fuzz clean
 
 setup:
 	@scripts/setup-host.sh
@@ -48,8 +49,12 @@ dist: win32
 run: dist
 	@scripts/run-program.sh $(WIN32_DIR)/wine dist/OrnakUSB.exe
 
+boot-demo: setup
+	@/usr/bin/python3 scripts/boot-demo.py $(WIN32_DIR)/wine
+
 bench: build
 	@scripts/bench-fbinst.sh $(NATIVE_DIR)
+	@/usr/bin/python3 bench/boot/boot_to_menu.py $(NATIVE_DIR) $(WIN32_DIR)
 	@scripts/bench-archive-write.sh $(WIN32_DIR)
 	@scripts/bench-startup.sh $(WIN32_DIR)
 	@scripts/bench-update-startup.sh $(WIN32_DIR)

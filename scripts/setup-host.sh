@@ -15,7 +15,7 @@ packages=(
   python3-minimal python3-fonttools
   fonts-wine
   fdisk dosfstools mtools nasm strace time mount
-  grub-pc-bin grub-common memtest86+ xfonts-unifont qemu-system-x86
+  grub-pc-bin grub-common memtest86+ xfonts-unifont qemu-system-x86 qemu-system-gui
   fuse3 libfuse3-dev
 )
 

@@ -83,7 +83,7 @@ TEST_F(DiskTools, EachLayoutIsWhatSfdiskFsckAndMtoolsExpect) {
     ASSERT_EQ(Tool("pack").exitCode, 0);
     const RunResult loaded = Check(c.layout, true);
     EXPECT_EQ(loaded.exitCode, 0) << loaded.err;
-    EXPECT_NE(loaded.out.find("boot/README.txt"), std::string::npos) << loaded.out;
+    EXPECT_NE(loaded.out.find("grub.cfg"), std::string::npos) << loaded.out;
   }
 }
 
@@ -177,15 +177,13 @@ TEST_F(DiskTools, TheMbrNoticeReachesComOneAndHandsOnTheBoot) {
   } steps[] = {
       {kHdd, "This disk has a boot area, but no boot files are loaded yet."},
       {"pack", nullptr},  // refused: nothing loaded
-      {"load", "Boot files are loaded, but this build's archive has no boot loader."},
+      // A loaded disk starts the boot menu: tests/boot.
       {kRaw, "This is not a boot disk. Trying the next boot device..."},
   };
   Image(256 * kMiB);
   const std::string serial = (scratch.Path() / "com1.txt").string();
   for (const auto& step : steps) {
-    const bool load = std::string(step.step) == "load";
-    RunResult done = Tool(load ? "load " + ShellQuoted(DEFAULT_ARCHIVE) : step.step);
-    if (load && done.exitCode == 0) done = Tool("pack");
+    const RunResult done = Tool(step.step);
     if (!step.notice) {
       EXPECT_NE(done.exitCode, 0);
       continue;

@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# Makes the default archive's boot files from Debian's packages into a
+# folder, the input of the archive maker. The same packages give the same
+# bytes on every run.
+#   mbr.bin      GRUB's MBR boot code (grub-pc-bin's boot.img)
+#   core.img     GRUB's core image: the boot-area reader and this folder's
+#                core.cfg, padded to whole sectors
+#   grub.cfg     the menu
+#   menu.pf2     the glyphs the menu draws, from GNU Unifont (xfonts-unifont)
+#   memtest.bin  memtest86+'s 64-bit BIOS image
+# Usage: make-boot-files.sh OUTPUT_FOLDER
+set -euo pipefail
+here=$(dirname "$(realpath "$0")")
+out=$1
+grub_dir=/usr/lib/grub/i386-pc
+unifont=/usr/share/fonts/X11/misc/unifont.pcf.gz
+memtest=/boot/memtest86+x64.bin
+# grub-mkimage refuses more; the core image must load below 0x78000.
+core_limit=455168
+
+for f in "$grub_dir/boot.img" "$unifont" "$memtest"; do
+  [ -f "$f" ] || { echo "make-boot-files: $f is missing (scripts/setup-host.sh installs it)" >&2; exit 1; }
+done
+
+# Only what the core image itself and the menu use: disk and block-list
+# access, the tar reader, the script language and its device
+# wildcards, COM1, the graphical
+# terminal, and the four entries' loaders and commands.
+modules=(
+  biosdisk part_msdos loopback tar
+  normal configfile echo test regexp sleep
+  serial terminfo font gfxterm vbe
+  chain drivemap linux reboot halt
+)
+
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+
+cp "$grub_dir/boot.img" "$tmp/mbr.bin"
+
+# GRUB's rescue parser, which runs the embedded config, knows no comments.
+grep -v '^#' "$here/core.cfg" >"$tmp/core.cfg"
+grub-mkimage -O i386-pc -d "$grub_dir" -c "$tmp/core.cfg" -p '(bootarea)' \
+  -o "$tmp/core.img" "${modules[@]}"
+size=$(stat -c %s "$tmp/core.img")
+truncate -s $(( (size + 511) / 512 * 512 )) "$tmp/core.img"
+if [ "$(stat -c %s "$tmp/core.img")" -gt "$core_limit" ]; then
+  echo "make-boot-files: the core image is larger than $core_limit bytes" >&2
+  exit 1
+fi
+
+cp "$here/grub.cfg" "$tmp/grub.cfg"
+
+# ASCII, the arrows and the box drawing of GRUB's own menu frame and help
+# line, and every other character grub.cfg holds.
+ranges=$(/usr/bin/python3 - "$here/grub.cfg" <<'PY'
+import sys
+text = open(sys.argv[1], encoding="utf-8").read()
+extra = sorted({ord(c) for c in text if ord(c) > 0x7E})
+ranges = ["0x20-0x7E", "0x2190-0x2193", "0x2500-0x257F"]
+ranges += ["0x%X-0x%X" % (c, c) for c in extra
+           if not 0x2190 <= c <= 0x2193 and not 0x2500 <= c <= 0x257F]
+print(",".join(ranges))
+PY
+)
+grub-mkfont -o "$tmp/menu.pf2" -r "$ranges" "$unifont"
+
+cp "$memtest" "$tmp/memtest.bin"
+
+mkdir -p "$out"
+rm -f "$out"/*
+cp "$tmp"/{mbr.bin,core.img,grub.cfg,menu.pf2,memtest.bin} "$out"/

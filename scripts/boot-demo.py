@@ -1,0 +1,59 @@
+#!/usr/bin/python3
+"""Starts the demonstration disk that `make run` made (drive H:, the tool's
+(hd1)) in a virtual PC, as a USB stick: in a window on $DISPLAY when there
+is one (until the window is closed); otherwise on a private Xvfb display,
+where it waits for the boot menu on COM1 and leaves a PNG of the screen.
+Usage: boot-demo.py WINE_ROOT"""
+
+import os
+import subprocess
+import sys
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "boot"))
+from virtual_pc import BootFailure, Disk, VirtualPC  # noqa: E402
+
+
+def private_display():
+    """An Xvfb of our own and its display name."""
+    read_end, write_end = os.pipe()
+    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24",
+                             "-nolisten", "tcp"], pass_fds=[write_end],
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(write_end)
+    with os.fdopen(read_end) as numbers:
+        number = numbers.readline().strip()
+    if not number:
+        xvfb.kill()
+        sys.exit("boot-demo: Xvfb did not start")
+    return xvfb, f":{number}"
+
+
+def main():
+    wine_root = os.path.realpath(sys.argv[1])
+    disk = os.path.join(wine_root, "run", "disks", "hd1.img")
+    if not os.path.exists(disk):
+        sys.exit(f"boot-demo: {disk} is missing: `make run`, then make drive H: bootable")
+    stick = [Disk(disk, "usb")]
+    try:
+        if os.environ.get("DISPLAY"):
+            with VirtualPC(stick, window=True) as pc:
+                print("The demonstration disk boots in QEMU's window; close it to end.")
+                pc.wait_for_exit(None)
+            return
+        xvfb, os.environ["DISPLAY"] = private_display()
+        try:
+            with VirtualPC(stick, window=True) as pc:
+                pc.wait_for("Power off", 30)
+                time.sleep(1)  # the graphical terminal draws after COM1
+                shot = os.path.join(wine_root, "boot-menu.png")
+                pc.screendump(shot)
+        finally:
+            xvfb.kill()
+        print(f"No DISPLAY here: the disk booted on a private display; its menu is in {shot}")
+    except BootFailure as failure:
+        sys.exit(f"boot-demo: {failure}")
+
+
+if __name__ == "__main__":
+    main()
