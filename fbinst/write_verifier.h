@@ -31,8 +31,8 @@ class WriteVerifier : public IDisk {
   Status Commit() override { return m_disk.Commit(); }
 
   // Commits, then reads every remembered sector back from the medium. A
-  // sector that differs or cannot be read fails with kVerifyFailed, "写入校验
-  // 失败", the area's name and the sector's LBA.
+  // sector that differs or cannot be read fails with kVerifyFailed and
+  // "写入校验失败", the area's name and the sector's LBA.
   Status Verify();
 
  private:
