@@ -1,0 +1,37 @@
+#include "list_step.h"
+
+#include <cstdio>
+
+#include "core/tool_interface.h"
+#include "device_name.h"
+#include "layout_record.h"
+
+namespace fbinst {
+
+bool CarriesBootLayout(IDisk& disk) {
+  Sector mbr{}, record{};
+  if (disk.SectorCount() < 2 || !disk.Read(0, 1, mbr.data()).ok() ||
+      !disk.Read(kLayoutRecordLba, 1, record.data()).ok() || !HasBootSignature(mbr))
+    return false;
+  const auto layout = DecodeLayoutRecord(record);
+  // The record alone is not enough: a table rewritten by another tool
+  // since means the layout is gone.
+  return layout && FirstPartition(mbr).lba == layout->dataLba;
+}
+
+Status ListDisks(IDiskSystem& disks, std::string& listing) {
+  std::vector<int> numbers;
+  if (Status s = disks.ListDisks(numbers); !s.ok()) return s;
+  for (const int number : numbers) {
+    std::unique_ptr<IDisk> disk;
+    if (Status s = disks.Open(DiskName(number), false, disk); !s.ok()) {
+      // One disk that cannot be read leaves the others listed.
+      std::fprintf(stderr, "fbinst: %s\n", s.reason.c_str());
+      continue;
+    }
+    listing += FormatListingLine(number, disk->SectorCount(), CarriesBootLayout(*disk)) + "\n";
+  }
+  return Status::Ok();
+}
+
+}  // namespace fbinst
