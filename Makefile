@@ -29,7 +29,8 @@ native: setup
 
 win32: setup
 	@cmake -S . -B $(WIN32_DIR) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw32.cmake \
-	  -DCMAKE_BUILD_TYPE=Release $(PAYLOAD_FLAGS) $(SERVER_FLAGS) >/dev/null
+	  -DCMAKE_BUILD_TYPE=Release -DNATIVE_BUILD_DIR=$(abspath $(NATIVE_DIR)) \
+	  $(PAYLOAD_FLAGS) $(SERVER_FLAGS) >/dev/null
 	@cmake --build $(WIN32_DIR) -j$(JOBS)
 
 build: native win32

@@ -1,6 +1,9 @@
 #include "disk_command.h"
 
+#include "capacity_probe.h"
 #include "format_step.h"
+#include "read_back_areas.h"
+#include "write_verifier.h"
 
 namespace fbinst {
 namespace {
@@ -8,8 +11,10 @@ namespace {
 Status Format(IDisk& disk, LayoutKind layout) {
   FormatPlan plan;
   if (Status s = PlanFormat(disk, layout, plan); !s.ok()) return s;
-  if (Status s = WriteFormat(disk, plan); !s.ok()) return s;
-  return disk.Commit();
+  if (Status s = ProbeCapacity(disk); !s.ok()) return s;
+  WriteVerifier verifier(disk, FormatReadBackAreas(plan.layout));
+  if (Status s = WriteFormat(verifier, plan); !s.ok()) return s;
+  return verifier.Verify();
 }
 
 }  // namespace
