@@ -4,19 +4,13 @@
 
 #include "core/tool_interface.h"
 #include "device_name.h"
-#include "layout_record.h"
+#include "boot_layout.h"
 
 namespace fbinst {
 
 bool CarriesBootLayout(IDisk& disk) {
-  Sector mbr{}, record{};
-  if (disk.SectorCount() < 2 || !disk.Read(0, 1, mbr.data()).ok() ||
-      !disk.Read(kLayoutRecordLba, 1, record.data()).ok() || !HasBootSignature(mbr))
-    return false;
-  const auto layout = DecodeLayoutRecord(record);
-  // The record alone is not enough: a table rewritten by another tool
-  // since means the layout is gone.
-  return layout && FirstPartition(mbr).lba == layout->dataLba;
+  BootLayoutState state;
+  return ReadBootLayout(disk, state).ok();
 }
 
 Status ListDisks(IDiskSystem& disks, std::string& listing) {
