@@ -1,5 +1,7 @@
 #include "disk_command.h"
 
+#include <utility>
+
 #include "capacity_probe.h"
 #include "format_step.h"
 #include "load_step.h"
@@ -10,27 +12,35 @@
 namespace fbinst {
 namespace {
 
+// Writes through a wrapper that then reads back from the medium what went
+// into the areas.
+template <typename Writes>
+Status WriteAndReadBack(IDisk& disk, std::vector<CheckedArea> areas, Writes writes) {
+  WriteVerifier verifier(disk, std::move(areas));
+  if (Status s = writes(verifier); !s.ok()) return s;
+  return verifier.Verify();
+}
+
 Status Format(IDisk& disk, LayoutKind layout) {
   FormatPlan plan;
   if (Status s = PlanFormat(disk, layout, plan); !s.ok()) return s;
   if (Status s = ProbeCapacity(disk); !s.ok()) return s;
-  WriteVerifier verifier(disk, FormatReadBackAreas(plan.layout));
-  if (Status s = WriteFormat(verifier, plan); !s.ok()) return s;
-  return verifier.Verify();
+  return WriteAndReadBack(disk, FormatReadBackAreas(plan.layout),
+                          [&](IDisk& verified) { return WriteFormat(verified, plan); });
 }
 
 Status Load(IDisk& disk, const std::string& archivePath) {
   LoadPlan plan;
   if (Status s = PlanLoad(disk, archivePath, plan); !s.ok()) return s;
-  if (Status s = WriteLoad(disk, plan); !s.ok()) return s;
-  return disk.Commit();
+  return WriteAndReadBack(disk, BootAreaReadBackAreas(),
+                          [&](IDisk& verified) { return WriteLoad(verified, plan); });
 }
 
 Status Pack(IDisk& disk) {
   PackPlan plan;
   if (Status s = PlanPack(disk, plan); !s.ok()) return s;
-  if (Status s = WritePack(disk, plan); !s.ok()) return s;
-  return disk.Commit();
+  return WriteAndReadBack(disk, BootAreaReadBackAreas(),
+                          [&](IDisk& verified) { return WritePack(verified, plan); });
 }
 
 }  // namespace

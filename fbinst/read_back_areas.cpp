@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "fat32_volume.h"
+#include "layout_record.h"
 
 namespace fbinst {
 namespace {
@@ -26,6 +27,16 @@ std::vector<CheckedArea> FormatReadBackAreas(const DiskLayout& layout) {
   };
   if (layout.HasBootArea()) areas.push_back({"引导区布局记录", kLayoutRecordLba, 1});
   return areas;
+}
+
+std::vector<CheckedArea> BootAreaReadBackAreas() {
+  return {
+      {"主引导记录", 0, 1},
+      {"引导区布局记录", kLayoutRecordLba, 1},
+      {"引导区索引", kBookkeeping.lba, kBookkeeping.sectors},
+      {"主引导区", kPrimaryArea.lba, kPrimaryArea.sectors},
+      {"扩展引导区", kExtendedArea.lba, kExtendedArea.sectors},
+  };
 }
 
 }  // namespace fbinst

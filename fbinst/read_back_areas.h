@@ -12,4 +12,8 @@ namespace fbinst {
 // boot sector and the first sectors of both FATs.
 std::vector<CheckedArea> FormatReadBackAreas(const DiskLayout& layout);
 
+// For load and pack: the MBR and the whole boot area, its layout record,
+// bookkeeping, primary and extended areas (of each, what was written).
+std::vector<CheckedArea> BootAreaReadBackAreas();
+
 }  // namespace fbinst

@@ -40,6 +40,8 @@ class FakeDisk : public fbinst::IDisk {
   fbinst::Status Commit() override;
 
   const Counts& counts() const { return m_counts; }
+  // A disk that goes bad after a while.
+  void SetFaults(const DiskFaults& faults) { m_faults = faults; }
   // The first real sector whose content is not the one it started with.
   std::optional<std::uint64_t> FirstChangedSector() const;
   // What a sector held before anything was written.

@@ -4,9 +4,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "archive_fixture.h"
 #include "fake_disk.h"
 #include "fbinst/disk_command.h"
 #include "fbinst/disk_layout.h"
+#include "fbinst/layout_record.h"
 
 namespace {
 
@@ -69,12 +71,63 @@ TEST_P(FormatOnAnUntrustedDisk, ThatCorruptsItsMetadataFailsAtReadBack) {
   }
 }
 
-TEST_P(FormatOnAnUntrustedDisk, ThatIsGoodIsProbedFormattedAndReadBack) {
+CommandLine OnTheDisk(CommandKind kind, const std::string& archivePath = "") {
+  CommandLine command;
+  command.kind = kind;
+  command.device = "(hd1)";
+  command.archivePath = archivePath;
+  return command;
+}
+
+// A sector of the boot area that goes bad after the format: the command
+// that writes it fails at read-back and names where.
+TEST_P(FormatOnAnUntrustedDisk, ThenLoadAndPackReadBackTheBootArea) {
+  if (GetParam() == LayoutKind::kPlain) GTEST_SKIP() << "no boot area";
+  ScratchFolder scratch;
+  const std::string archive = scratch.Write(
+      "a.fba", BuildArchive({{"boot/menu.cfg", std::string(70000, 'b')},
+                             {"core.img", std::string(5000, 'c')},
+                             {"mbr.bin", std::string(512, 'm')}}));
+  const struct {
+    std::uint64_t sector;
+    CommandKind failing;
+    const char* where;
+  } corrupted[] = {{fbinst::kArchiveIndexArea.lba, CommandKind::kLoad, "引导区索引"},
+                   {fbinst::kPrimaryArea.lba + 3, CommandKind::kLoad, "主引导区"},
+                   {fbinst::kExtendedArea.lba + 100, CommandKind::kLoad, "扩展引导区"},
+                   {0, CommandKind::kPack, "主引导记录"}};
+  for (const auto& [sector, failing, where] : corrupted) {
+    SCOPED_TRACE(where);
+    FakeDisk disk(k1GiB);
+    ASSERT_TRUE(fbinst::RunDiskCommand(Format(GetParam()), disk).ok());
+    DiskFaults faults;
+    faults.corruptSector = sector;
+    disk.SetFaults(faults);
+    Status status = fbinst::RunDiskCommand(OnTheDisk(CommandKind::kLoad, archive), disk);
+    if (failing == CommandKind::kPack) {
+      ASSERT_TRUE(status.ok()) << status.reason;
+      status = fbinst::RunDiskCommand(OnTheDisk(CommandKind::kPack), disk);
+    }
+    EXPECT_EQ(status.code, ExitCode::kVerifyFailed);
+    EXPECT_EQ(status.reason, std::string("写入校验失败：") + where + "（扇区 " +
+                                 std::to_string(sector) + "）");
+  }
+}
+
+TEST_P(FormatOnAnUntrustedDisk, ThatIsGoodTakesTheWholeMake) {
+  ScratchFolder scratch;
+  const std::string archive = scratch.Write(
+      "a.fba", BuildArchive({{"core.img", std::string(5000, 'c')}, {"mbr.bin", std::string(512, 'm')}}));
+  std::vector<CommandLine> make = {Format(GetParam())};
+  if (GetParam() != LayoutKind::kPlain) {
+    make.push_back(OnTheDisk(CommandKind::kLoad, archive));
+    make.push_back(OnTheDisk(CommandKind::kPack));
+  }
   FakeDisk disk(k1GiB);
-  const Status status = fbinst::RunDiskCommand(Format(GetParam()), disk);
-  EXPECT_TRUE(status.ok()) << status.reason;
-  // The probe's two commits, then the one before reading back.
-  EXPECT_EQ(disk.counts().commits, 3u);
+  for (const CommandLine& command : make) {
+    const Status status = fbinst::RunDiskCommand(command, disk);
+    EXPECT_TRUE(status.ok()) << status.reason;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, FormatOnAnUntrustedDisk,
