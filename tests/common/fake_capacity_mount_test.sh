@@ -2,7 +2,8 @@
 # A format on a disk that really wraps, outside our own code: the FUSE file
 # system presents hd1.img at eight times its backing file's 64 MiB. The
 # format must be refused as a fake-capacity disk whose first 64 MiB look
-# real, and the backing file must be left byte for byte as it was.
+# real, and the backing file must be left byte for byte as it was. The
+# tool runs from a copy in a scratch folder, where its reason file lands.
 # Usage: fake_capacity_mount_test.sh FAKE_CAPACITY_FS TOOL [ARGS BEFORE THE DEVICE]
 #        fake_capacity_mount_test.sh FAKE_CAPACITY_FS --wine WINE_TEST_SH WINE_ROOT TOOL.exe
 set -euo pipefail
@@ -28,6 +29,9 @@ cleanup() {
 }
 trap cleanup EXIT
 mkdir "$work/mnt" "$work/backing"
+tool=${*: -1}
+cp "$tool" "$work/"
+set -- "${@:1:$#-1}" "$work/$(basename "$tool")"
 backing=$work/backing/hd1.img
 head -c 64M /dev/urandom >"$backing"
 before=$(sha256sum <"$backing")
@@ -54,6 +58,7 @@ FBINST_DISKS=$disks "$@" "(hd1)" format --extended 105m --force --fat32 --align 
 status=$?
 set -e
 reason=$(iconv -f GBK -t UTF-8 <"$work/stderr" | grep -v '^[0-9a-f]*:fixme:' || true)
+reason_file=$(iconv -f GBK -t UTF-8 <"$work/fbinst.err" 2>/dev/null || true)
 after=$(sha256sum <"$backing")
 
 failed=
@@ -61,6 +66,10 @@ failed=
 case $reason in
   *扩容盘*"只有前 64 MB"*) ;;
   *) echo "the reason does not name a fake-capacity disk whose first 64 MB look real"; failed=1 ;;
+esac
+case $reason_file in
+  *扩容盘*) ;;
+  *) echo "the reason file beside the tool holds no fake-capacity reason: $reason_file"; failed=1 ;;
 esac
 [ "$before" = "$after" ] || { echo "the backing file changed"; failed=1; }
 echo "exit code $status; reason: $reason"
