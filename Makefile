@@ -57,6 +57,7 @@ bench: build
 	@scripts/bench-repaint.sh $(WIN32_DIR)
 	@scripts/bench-animation.sh $(WIN32_DIR)
 	@bench/gif/run.sh
+	@scripts/bench-capacity-probe.sh $(NATIVE_DIR)
 
 fuzz: setup
 	fuzz/run.sh --runs 10000000
