@@ -79,22 +79,6 @@ TEST_P(FakeCapacityDisk, IsRefusedWithWhatLooksRealAndLeftAsItWas) {
   EXPECT_EQ(disk.FirstChangedSector(), std::nullopt);
 }
 
-DiskFaults WrapsAt(std::uint64_t real) {
-  DiskFaults faults;
-  faults.wrapAt = real;
-  return faults;
-}
-DiskFaults DropsWritesFrom(std::uint64_t lba) {
-  DiskFaults faults;
-  faults.dropWritesFrom = lba;
-  return faults;
-}
-DiskFaults ReadsZeroesFrom(std::uint64_t lba) {
-  DiskFaults faults;
-  faults.zeroesFrom = lba;
-  return faults;
-}
-
 // The figures: 2^17 sectors are 64 MiB; the 8,000,000-sector disk wraps at
 // 1,000,000 sectors (488.3 MiB), the start of its fifth region. Writes that
 // vanish from 300,000 are first missed at the next probe, region start
@@ -102,25 +86,23 @@ DiskFaults ReadsZeroesFrom(std::uint64_t lba) {
 // (272 MiB). 64 GiB wrapping at 8 GiB.
 INSTANTIATE_TEST_SUITE_P(
     Fakes, FakeCapacityDisk,
-    testing::Values(FakeCase{"wraps_at_an_eighth", k512MiB, WrapsAt(k512MiB / 8), "64 MB"},
-                    FakeCase{"wraps_at_an_eighth_of_an_uneven_size", 8000000, WrapsAt(1000000),
+    testing::Values(FakeCase{"wraps_at_an_eighth", k512MiB, DiskFaults::WrapsAt(k512MiB / 8), "64 MB"},
+                    FakeCase{"wraps_at_an_eighth_of_an_uneven_size", 8000000, DiskFaults::WrapsAt(1000000),
                              "488 MB"},
-                    FakeCase{"64_GiB_that_holds_8", 1ull << 27, WrapsAt(1ull << 24), "8.0 GB"},
-                    FakeCase{"drops_writes", k512MiB, DropsWritesFrom(300000), "160 MB"},
-                    FakeCase{"reads_zeroes", k512MiB, ReadsZeroesFrom((1ull << 19) + 1), "272 MB"}),
+                    FakeCase{"64_GiB_that_holds_8", 1ull << 27, DiskFaults::WrapsAt(1ull << 24), "8.0 GB"},
+                    FakeCase{"drops_writes", k512MiB, DiskFaults::DropsWritesFrom(300000), "160 MB"},
+                    FakeCase{"reads_zeroes", k512MiB, DiskFaults::ReadsZeroesFrom((1ull << 19) + 1), "272 MB"}),
     [](const testing::TestParamInfo<FakeCase>& info) { return std::string(info.param.name); });
 
 TEST(CapacityProbe, ADiskThatKeepsNothingIsRefusedWithoutASize) {
-  FakeDisk disk(k512MiB, DropsWritesFrom(0));
+  FakeDisk disk(k512MiB, DiskFaults::DropsWritesFrom(0));
   const Status status = ProbeCapacity(disk);
   EXPECT_EQ(status.code, ExitCode::kFakeCapacity);
   EXPECT_THAT(status.reason, HasSubstr("读不回来"));
 }
 
 TEST(CapacityProbe, AnUnreadableSectorStopsItBeforeAnyWrite) {
-  DiskFaults faults;
-  faults.failReadsFrom = k512MiB / 2;
-  FakeDisk disk(k512MiB, faults);
+  FakeDisk disk(k512MiB, DiskFaults::FailsReadsFrom(k512MiB / 2));
   EXPECT_EQ(ProbeCapacity(disk).code, ExitCode::kIoError);
   EXPECT_EQ(disk.counts().writes, 0u);
 }
@@ -128,9 +110,7 @@ TEST(CapacityProbe, AnUnreadableSectorStopsItBeforeAnyWrite) {
 TEST(CapacityProbe, AFailedPatternWritePutsBackWhatWasWritten) {
   for (const std::uint64_t failing : {std::uint64_t{1}, std::uint64_t{20}, std::uint64_t{46}}) {
     SCOPED_TRACE(failing);
-    DiskFaults faults;
-    faults.failWriteCall = failing;
-    FakeDisk disk(k512MiB, faults);
+    FakeDisk disk(k512MiB, DiskFaults::FailsWriteCall(failing));
     const Status status = ProbeCapacity(disk);
     EXPECT_EQ(status.code, ExitCode::kIoError);
     EXPECT_EQ(disk.counts().writes, 2 * failing);

@@ -23,6 +23,20 @@ struct DiskFaults {
   std::uint64_t corruptSector = kNever;   // stores every write to it with one bit flipped
   std::uint64_t failReadsFrom = kNever;   // reads at or past this LBA fail
   std::uint64_t failWriteCall = kNever;   // the write call of this number (from 1) fails
+
+  static DiskFaults WrapsAt(std::uint64_t realSectors) { return With(&DiskFaults::wrapAt, realSectors); }
+  static DiskFaults DropsWritesFrom(std::uint64_t lba) { return With(&DiskFaults::dropWritesFrom, lba); }
+  static DiskFaults ReadsZeroesFrom(std::uint64_t lba) { return With(&DiskFaults::zeroesFrom, lba); }
+  static DiskFaults Corrupts(std::uint64_t sector) { return With(&DiskFaults::corruptSector, sector); }
+  static DiskFaults FailsReadsFrom(std::uint64_t lba) { return With(&DiskFaults::failReadsFrom, lba); }
+  static DiskFaults FailsWriteCall(std::uint64_t call) { return With(&DiskFaults::failWriteCall, call); }
+
+ private:
+  static DiskFaults With(std::uint64_t DiskFaults::*fault, std::uint64_t value) {
+    DiskFaults faults;
+    faults.*fault = value;
+    return faults;
+  }
 };
 
 class FakeDisk : public fbinst::IDisk {

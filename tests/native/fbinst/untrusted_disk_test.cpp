@@ -39,10 +39,8 @@ fbinst::Fat32Params VolumeOf(LayoutKind layout) {
 class FormatOnAnUntrustedDisk : public testing::TestWithParam<LayoutKind> {};
 
 TEST_P(FormatOnAnUntrustedDisk, OfFakeCapacityIsRefusedBeforeItsFirstWrite) {
-  DiskFaults wraps, drops;
-  wraps.wrapAt = k1GiB / 8;
-  drops.dropWritesFrom = k1GiB / 2;
-  for (const DiskFaults& faults : {wraps, drops}) {
+  for (const DiskFaults& faults :
+       {DiskFaults::WrapsAt(k1GiB / 8), DiskFaults::DropsWritesFrom(k1GiB / 2)}) {
     FakeDisk disk(k1GiB, faults);
     const Status status = fbinst::RunDiskCommand(Format(GetParam()), disk);
     EXPECT_EQ(status.code, ExitCode::kFakeCapacity) << status.reason;
@@ -62,9 +60,7 @@ TEST_P(FormatOnAnUntrustedDisk, ThatCorruptsItsMetadataFailsAtReadBack) {
                    {volume.FirstFatLba() + volume.fatSectors, "第二个 FAT 表"}};
   for (const auto& [sector, where] : corrupted) {
     SCOPED_TRACE(where);
-    DiskFaults faults;
-    faults.corruptSector = sector;
-    FakeDisk disk(k1GiB, faults);
+    FakeDisk disk(k1GiB, DiskFaults::Corrupts(sector));
     const Status status = fbinst::RunDiskCommand(Format(GetParam()), disk);
     EXPECT_EQ(status.code, ExitCode::kVerifyFailed);
     EXPECT_THAT(status.reason, HasSubstr(std::string("写入校验失败：") + where));
@@ -79,10 +75,11 @@ CommandLine OnTheDisk(CommandKind kind, const std::string& archivePath = "") {
   return command;
 }
 
+class LoadAndPackOnAnUntrustedDisk : public testing::TestWithParam<LayoutKind> {};
+
 // A sector of the boot area that goes bad after the format: the command
 // that writes it fails at read-back and names where.
-TEST_P(FormatOnAnUntrustedDisk, ThenLoadAndPackReadBackTheBootArea) {
-  if (GetParam() == LayoutKind::kPlain) GTEST_SKIP() << "no boot area";
+TEST_P(LoadAndPackOnAnUntrustedDisk, ReadBackTheBootArea) {
   ScratchFolder scratch;
   const std::string archive = scratch.Write(
       "a.fba", BuildArchive({{"boot/menu.cfg", std::string(70000, 'b')},
@@ -100,9 +97,7 @@ TEST_P(FormatOnAnUntrustedDisk, ThenLoadAndPackReadBackTheBootArea) {
     SCOPED_TRACE(where);
     FakeDisk disk(k1GiB);
     ASSERT_TRUE(fbinst::RunDiskCommand(Format(GetParam()), disk).ok());
-    DiskFaults faults;
-    faults.corruptSector = sector;
-    disk.SetFaults(faults);
+    disk.SetFaults(DiskFaults::Corrupts(sector));
     Status status = fbinst::RunDiskCommand(OnTheDisk(CommandKind::kLoad, archive), disk);
     if (failing == CommandKind::kPack) {
       ASSERT_TRUE(status.ok()) << status.reason;
@@ -132,5 +127,8 @@ TEST_P(FormatOnAnUntrustedDisk, ThatIsGoodTakesTheWholeMake) {
 
 INSTANTIATE_TEST_SUITE_P(Layouts, FormatOnAnUntrustedDisk,
                          testing::Values(LayoutKind::kUsbHdd, LayoutKind::kUsbZip, LayoutKind::kPlain));
+
+INSTANTIATE_TEST_SUITE_P(BootLayouts, LoadAndPackOnAnUntrustedDisk,
+                         testing::Values(LayoutKind::kUsbHdd, LayoutKind::kUsbZip));
 
 }  // namespace

@@ -65,33 +65,17 @@ TEST_P(WriteVerifierOnABadDisk, FailsNamingTheAreaAndTheSector) {
   EXPECT_EQ(status.reason, GetParam().reason);
 }
 
-DiskFaults Corrupting(std::uint64_t sector) {
-  DiskFaults faults;
-  faults.corruptSector = sector;
-  return faults;
-}
-DiskFaults Dropping(std::uint64_t from) {
-  DiskFaults faults;
-  faults.dropWritesFrom = from;
-  return faults;
-}
-DiskFaults Unreadable(std::uint64_t from) {
-  DiskFaults faults;
-  faults.failReadsFrom = from;
-  return faults;
-}
-
 INSTANTIATE_TEST_SUITE_P(
     Disks, WriteVerifierOnABadDisk,
     testing::Values(
-        BadDisk{"corrupting_the_mbr", Corrupting(0), "写入校验失败：主引导记录（扇区 0）"},
-        BadDisk{"corrupting_a_rewritten_sector", Corrupting(3002), "写入校验失败：主引导区（扇区 3002）"},
-        BadDisk{"dropping_writes", Dropping(2100), "写入校验失败：主引导区（扇区 2100）"},
-        BadDisk{"failing_reads", Unreadable(4000), "写入校验失败：主引导区（扇区 2048 起读不出来）"}),
+        BadDisk{"corrupting_the_mbr", DiskFaults::Corrupts(0), "写入校验失败：主引导记录（扇区 0）"},
+        BadDisk{"corrupting_a_rewritten_sector", DiskFaults::Corrupts(3002), "写入校验失败：主引导区（扇区 3002）"},
+        BadDisk{"dropping_writes", DiskFaults::DropsWritesFrom(2100), "写入校验失败：主引导区（扇区 2100）"},
+        BadDisk{"failing_reads", DiskFaults::FailsReadsFrom(4000), "写入校验失败：主引导区（扇区 2048 起读不出来）"}),
     [](const testing::TestParamInfo<BadDisk>& info) { return std::string(info.param.name); });
 
 TEST(WriteVerifier, LooksNoFurtherThanItsAreas) {
-  FakeDisk disk(kDiskSectors, Corrupting(40001));
+  FakeDisk disk(kDiskSectors, DiskFaults::Corrupts(40001));
   WriteVerifier verifier(disk, Areas());
   WriteSome(verifier);
   EXPECT_TRUE(verifier.Verify().ok());
