@@ -153,6 +153,10 @@ void CdormelDlg::StopBusyAnimation() { m_picture.StopPlayback(); }
 
 void CdormelDlg::ShowMessage(const std::string& text) { MessageBox(text, kMessageCaption, MB_OK); }
 
+bool CdormelDlg::AskYesNo(const std::string& text) {
+  return MessageBox(text, kMessageCaption, MB_YESNO | MB_DEFBUTTON2) == IDYES;
+}
+
 void CdormelDlg::ShowMakeConfirmation() {
   CSsfeDig confirmation;
   confirmation.DoModal();
@@ -160,7 +164,16 @@ void CdormelDlg::ShowMakeConfirmation() {
 
 void CdormelDlg::CloseByDefault() { Default(); }
 
-void CdormelDlg::EndWithCancel() { OnCancel(); }
+// The controller has agreed already.
+void CdormelDlg::EndWithCancel() { CDialogEx::OnCancel(); }
+
+void CdormelDlg::OnOK() {
+  if (m_controller.ConfirmEnd()) CDialogEx::OnOK();
+}
+
+void CdormelDlg::OnCancel() {
+  if (m_controller.ConfirmEnd()) CDialogEx::OnCancel();
+}
 
 void CdormelDlg::RemoveAll() { m_comboTarget.ResetContent(); }
 
