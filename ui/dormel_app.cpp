@@ -5,6 +5,7 @@
 
 #include "dormel_dlg.h"
 #include "single_instance.h"
+#include "startup_marks.h"
 
 CdormelApp theApp;
 
@@ -14,6 +15,7 @@ constexpr char kProgramName[] = "OrnakUSB";
 }  // namespace
 
 BOOL CdormelApp::InitInstance() {
+  MarkStartupPhase("process start to WinMain");
   // A second copy shows the first and ends before it writes anything.
   const CSingleInstance instance(kProgramName);
   if (!instance.IsFirst()) {
