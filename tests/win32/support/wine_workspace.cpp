@@ -58,8 +58,7 @@ WineWorkspace::~WineWorkspace() {
 }
 
 void WineWorkspace::AddDisk(int number, unsigned long long bytes) const {
-  const std::string image = m_diskDir + "hd" + std::to_string(number) + ".img";
-  const HANDLE file = CreateFileA(image.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+  const HANDLE file = CreateFileA(DiskImage(number).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                   FILE_ATTRIBUTE_NORMAL, nullptr);
   LARGE_INTEGER size;
   size.QuadPart = static_cast<LONGLONG>(bytes);
@@ -77,6 +76,19 @@ std::string WineWorkspace::ToolLog() const {
 
 bool WineWorkspace::Exists(const std::string& name) const {
   return GetFileAttributesA((m_tempDir + name).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+std::vector<std::string> WineWorkspace::FileNames() const {
+  std::vector<std::string> names;
+  WIN32_FIND_DATAA found;
+  const HANDLE search = FindFirstFileA((m_tempDir + "*").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return names;
+  do {
+    if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.push_back(found.cFileName);
+  } while (FindNextFileA(search, &found));
+  FindClose(search);
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 bool SameFileContent(const std::string& first, const std::string& second) {

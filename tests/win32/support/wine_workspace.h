@@ -4,6 +4,7 @@
 // environment (its disk images, drive letters and call log).
 
 #include <string>
+#include <vector>
 
 class WineWorkspace {
  public:
@@ -15,9 +16,12 @@ class WineWorkspace {
   const std::string& TempDir() const { return m_tempDir; }
   // Adds disk image hdN.img of the given size.
   void AddDisk(int number, unsigned long long bytes) const;
+  std::string DiskImage(int number) const { return m_diskDir + "hd" + std::to_string(number) + ".img"; }
   // The lines the stand-in logged, one per call.
   std::string ToolLog() const;
   bool Exists(const std::string& name) const;
+  // The names of the files in the temp directory, sorted.
+  std::vector<std::string> FileNames() const;
 
  private:
   std::string m_tempDir;
