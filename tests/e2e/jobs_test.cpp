@@ -145,7 +145,8 @@ TEST_F(ProgramTest, JobTheToolRefusesIsReportedAsFailed) {
   Start({{"FBINST_DRIVES", "I:=2"}});  // H: names no disk of the tool
   Restore(kDriveH);
   EXPECT_EQ(AnswerMessageBox("message-restore-failed"),
-            "还原失败!请确认U盘已正确连接,并以管理员身份运行本程序后重试!");
+            "还原失败!请确认U盘已正确连接,并以管理员身份运行本程序后重试!\r\n"
+            "原因:找不到磁盘 H:");
   EXPECT_EQ(Status(), "还原失败!");
 }
 

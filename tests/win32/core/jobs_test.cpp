@@ -127,7 +127,8 @@ TEST_P(Jobs, RestoreOfADiskTheToolRefusesIsReportedAsFailed) {
   const JobReport report = RunToReport();
   EXPECT_EQ(report.outcome, JOB_FAILED);
   EXPECT_EQ(view.events.back(),
-            "message:还原失败!请确认U盘已正确连接,并以管理员身份运行本程序后重试!");
+            "message:还原失败!请确认U盘已正确连接,并以管理员身份运行本程序后重试!\r\n"
+            "原因:找不到磁盘 J:");
   EXPECT_FALSE(m_workspace.Exists("destro.bat"));
 }
 
