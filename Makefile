@@ -30,7 +30,8 @@ native: setup
 
 win32: setup
 	@cmake -S . -B $(WIN32_DIR) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw32.cmake \
-	  -DCMAKE_BUILD_TYPE=Release $(PAYLOAD_FLAGS) $(SERVER_FLAGS) >/dev/null
+	  -DCMAKE_BUILD_TYPE=Release -DNATIVE_BUILD_DIR=$(abspath $(NATIVE_DIR)) \
+	  $(PAYLOAD_FLAGS) $(SERVER_FLAGS) >/dev/null
 	@cmake --build $(WIN32_DIR) -j$(JOBS)
 
 build: native win32
@@ -62,6 +63,7 @@ bench: build
 	@scripts/bench-repaint.sh $(WIN32_DIR)
 	@scripts/bench-animation.sh $(WIN32_DIR)
 	@bench/gif/run.sh
+	@scripts/bench-capacity-probe.sh $(NATIVE_DIR)
 
 fuzz: setup
 	fuzz/run.sh --runs 10000000

@@ -17,3 +17,9 @@ function(add_wine_test name target)
   set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED wine TIMEOUT 600
                        LABELS win32)
 endfunction()
+
+# The FUSE file system that makes a disk image wrap, as a fake-capacity stick
+# does, is a Linux program of the native build.
+set(NATIVE_BUILD_DIR ${CMAKE_SOURCE_DIR}/build/native CACHE PATH
+    "The native build, whose test programs some Windows tests use")
+set(FAKE_CAPACITY_FS ${NATIVE_BUILD_DIR}/fbinst/fake_capacity_fs)

@@ -18,6 +18,9 @@ class IControllerView {
   virtual void StopBusyAnimation() = 0;
   // Modal box with the program's caption, no icon and an OK button.
   virtual void ShowMessage(const std::string& text) = 0;
+  // Modal box with the program's caption, no icon, Yes and No (the
+  // default); true when the user answers Yes.
+  virtual bool AskYesNo(const std::string& text) = 0;
   // Modal; when the user accepts, UM_MAKE_CONFIRMED arrives later.
   virtual void ShowMakeConfirmation() = 0;
   // The dialog's default close handling (it ends as a cancel).

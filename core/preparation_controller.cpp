@@ -13,6 +13,11 @@ std::string g_strTempDir;
 
 namespace {
 constexpr int kHiddenWindow = 0;  // show state of the script's console window
+
+// A failure's message, then the tool's reason on a line of its own.
+std::string FailureMessage(const char* message, const std::string& reason) {
+  return reason.empty() ? message : message + std::string(kReasonSeparator) + reason;
+}
 }  // namespace
 
 CPreparationController::CPreparationController(const ControllerPorts& ports)
@@ -27,6 +32,7 @@ CPreparationController::CPreparationController(const ControllerPorts& ports)
 
 void CPreparationController::PrepareWorkspace() {
   g_strTempDir = m_workspace.QueryTempDir();
+  RemoveLeftovers();
   m_view.SetButtonChecked(IDC_PORTABLE_DISK, false);
   // A tool file that cannot be written is not reported here.
   m_workspace.WriteResourceToFile(g_strTempDir + kToolFileName, IDR_FBINST_EXE,
@@ -86,6 +92,8 @@ void CPreparationController::OnBnClickedRestore() {
     return;
   }
   if (RefuseSystemDisk()) return;
+  // A restore formats the disk's data partition: every file on it is lost.
+  if (!m_view.AskYesNo(kQuestionRestoreBefore + TargetEntry() + kQuestionRestoreAfter)) return;
   m_view.ShowStatusText(kStatusRestoring);
   m_view.StartBusyAnimation();
   if (!m_workspace.WriteScriptFile(g_strTempDir + kRestoreScriptFileName, *script)) {
@@ -98,24 +106,56 @@ void CPreparationController::OnBnClickedRestore() {
 }
 
 long CPreparationController::OnJobDone(int jobCode, int outcome) {
-  const bool succeeded = outcome == JOB_SUCCEEDED;
+  if (jobCode != JOB_MAKE && jobCode != JOB_RESTORE) return 0;
+  // The make script ends with a bare "exit", whose exit code is 0 whatever
+  // the tool did: a reason the tool left behind tells the failure.
+  const std::optional<std::string> reason = TakeToolReason();
+  const bool succeeded = outcome == JOB_SUCCEEDED && !reason;
+  m_nRunningJob = 0;
   if (jobCode == JOB_MAKE) {
-    FinishMake(succeeded);
-  } else if (jobCode == JOB_RESTORE) {
-    FinishRestore(succeeded);
+    FinishMake(succeeded, reason.value_or(""));
+  } else {
+    FinishRestore(succeeded, reason.value_or(""));
   }
   return 0;
 }
 
 void CPreparationController::OnClose() {
+  if (!ConfirmEnd()) return;
   m_workspace.RemoveFile(g_strTempDir + kToolFileName);
   m_view.CloseByDefault();
 }
 
-void CPreparationController::OnBnClickedExit() { m_view.EndWithCancel(); }
+void CPreparationController::OnBnClickedExit() {
+  if (ConfirmEnd()) m_view.EndWithCancel();
+}
+
+// Ended during a job, the program leaves the tool working on the disk alone
+// and the user never learns how it went.
+bool CPreparationController::ConfirmEnd() {
+  if (m_nRunningJob == 0 || m_bEndConfirmed) return true;
+  // Another way of ending while the question is open waits for its answer.
+  if (m_bAskingToEnd) return false;
+  m_bAskingToEnd = true;
+  m_bEndConfirmed = m_view.AskYesNo(kQuestionEndDuringJob);
+  m_bAskingToEnd = false;
+  return m_bEndConfirmed;
+}
 
 const std::string& CPreparationController::DeviceToken() const {
   return m_nListMode == LIST_DRIVE_LETTERS ? m_strDriveToken : m_strDiskToken;
+}
+
+const std::string& CPreparationController::TargetEntry() const {
+  return m_nListMode == LIST_DRIVE_LETTERS ? m_strDriveEntry : m_strDiskEntry;
+}
+
+// The files of a job that an earlier run left behind when it was ended
+// during the job. Only one program runs at a time, so none is this run's.
+void CPreparationController::RemoveLeftovers() {
+  for (const char* name :
+       {kMakeScriptFileName, kRestoreScriptFileName, kArchiveFileName, kToolReasonFileName})
+    m_workspace.RemoveFile(g_strTempDir + name);
 }
 
 bool CPreparationController::RefuseWhileJobRuns() {
@@ -138,6 +178,8 @@ bool CPreparationController::RefuseSystemDisk() {
 
 // The script is written; hand the job to a new worker and show that it runs.
 void CPreparationController::LaunchJob(int jobCode) {
+  // A reason that an earlier job left is not this job's.
+  m_workspace.RemoveFile(g_strTempDir + kToolReasonFileName);
   const bool started = m_workers.StartWorker(jobCode, kHiddenWindow);
   m_nRunningJob = jobCode;
   if (jobCode == JOB_MAKE) {
@@ -147,19 +189,29 @@ void CPreparationController::LaunchJob(int jobCode) {
   if (!started) OnJobDone(jobCode, JOB_FAILED);
 }
 
-void CPreparationController::FinishMake(bool succeeded) {
-  m_nRunningJob = 0;
+// The tool's own word on a failure: the first line of its reason file,
+// the root cause, since the later steps of the same script fail too. The
+// file is gone afterwards; nothing when the tool left none.
+std::optional<std::string> CPreparationController::TakeToolReason() {
+  const std::string path = g_strTempDir + kToolReasonFileName;
+  const std::optional<std::vector<std::string>> lines = m_workspace.ReadTextLines(path);
+  if (!lines) return std::nullopt;
+  m_workspace.RemoveFile(path);
+  return lines->empty() ? std::string() : lines->front();
+}
+
+void CPreparationController::FinishMake(bool succeeded, const std::string& reason) {
   m_view.StopBusyAnimation();
   m_view.ShowStatusText(succeeded ? kStatusMakeSucceeded : kStatusMakeFailed);
   m_workspace.RemoveFile(g_strTempDir + kMakeScriptFileName);
   m_workspace.RemoveFile(g_strTempDir + kArchiveFileName);
-  m_view.ShowMessage(succeeded ? kMessageMakeSucceeded : kMessageMakeFailed);
+  m_view.ShowMessage(succeeded ? kMessageMakeSucceeded : FailureMessage(kMessageMakeFailed, reason));
 }
 
-void CPreparationController::FinishRestore(bool succeeded) {
-  m_nRunningJob = 0;
+void CPreparationController::FinishRestore(bool succeeded, const std::string& reason) {
   m_view.StopBusyAnimation();
   m_view.ShowStatusText(succeeded ? kStatusRestoreSucceeded : kStatusRestoreFailed);
-  m_view.ShowMessage(succeeded ? kMessageRestoreSucceeded : kMessageRestoreFailed);
+  m_view.ShowMessage(succeeded ? kMessageRestoreSucceeded
+                               : FailureMessage(kMessageRestoreFailed, reason));
   m_workspace.RemoveFile(g_strTempDir + kRestoreScriptFileName);
 }

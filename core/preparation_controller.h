@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "controller_ports.h"
@@ -34,14 +35,20 @@ class CPreparationController {
   long OnJobDone(int jobCode, int outcome);
   void OnClose();
   void OnBnClickedExit();
+  // Every way of ending the dialog asks this first: true when it may end
+  // now. While a job runs the user is asked, once.
+  bool ConfirmEnd();
 
  private:
   const std::string& DeviceToken() const;
+  const std::string& TargetEntry() const;
+  void RemoveLeftovers();
   bool RefuseWhileJobRuns();
   bool RefuseSystemDisk();
   void LaunchJob(int jobCode);
-  void FinishMake(bool succeeded);
-  void FinishRestore(bool succeeded);
+  std::optional<std::string> TakeToolReason();
+  void FinishMake(bool succeeded, const std::string& reason);
+  void FinishRestore(bool succeeded, const std::string& reason);
 
   IControllerView& m_view;
   IStringTable& m_strings;
@@ -54,9 +61,14 @@ class CPreparationController {
   std::string m_strMakeTemplate;
   std::string m_strDriveToken;
   std::string m_strDiskToken;
+  // The list entries the two tokens were taken from, as the user saw them.
+  std::string m_strDriveEntry;
+  std::string m_strDiskEntry;
   std::int32_t m_bTargetSelected = 0;
   std::int32_t m_nListMode;
   // The job between its start and its UM_JOB_DONE, 0 when none runs. Two
   // jobs at once would share their files in the temp directory.
   int m_nRunningJob = 0;
+  bool m_bAskingToEnd = false;
+  bool m_bEndConfirmed = false;
 };

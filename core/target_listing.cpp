@@ -91,5 +91,6 @@ void CPreparationController::OnCbnSelchangeTarget() {
   const std::optional<std::string> token = toolDisks ? DiskTokenOf(*entry) : DriveTokenOf(*entry);
   if (!token) return;
   (toolDisks ? m_strDiskToken : m_strDriveToken) = *token;
+  (toolDisks ? m_strDiskEntry : m_strDriveEntry) = *entry;
   m_bTargetSelected = 1;
 }

@@ -23,6 +23,14 @@ constexpr char kMessageRestoreSucceeded[] = "恭喜您,还原成功!请弹出U�
 constexpr char kMessageRestoreFailed[] =
     "还原失败!请确认U盘已正确连接,并以管理员身份运行本程序后重试!";
 
+// The restore's question names the target's list entry between these two.
+constexpr char kQuestionRestoreBefore[] = "还原将删除“";
+constexpr char kQuestionRestoreAfter[] = "”上的所有数据,且不可恢复,确定要还原吗？";
+constexpr char kQuestionEndDuringJob[] =
+    "磁盘操作尚未完成,现在退出可能导致U盘无法使用!确定要退出吗？";
+// Between a failure's message and the formatting tool's reason.
+constexpr char kReasonSeparator[] = "\r\n原因:";
+
 constexpr char kPromptSelectUsbDisk[] = "请选择USB可移动磁盘";
 constexpr char kPromptSelectDisk[] = "请选择可移动磁盘";
 constexpr char kRemovableEntrySuffix[] = "(USB可移动存储设备)";

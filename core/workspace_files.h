@@ -7,7 +7,9 @@ constexpr char kArchiveFileName[] = "vesk.fba";
 constexpr char kMakeScriptFileName[] = "command.bat";
 constexpr char kRestoreScriptFileName[] = "destro.bat";
 constexpr char kListingFileName[] = "config.ini";
-// Beside the tool: the tool appends the reason of each failure to it.
+// Beside the tool, which appends one line of reason (CR LF at its end) for
+// every failure and never deletes the file: its first line is the root
+// cause of a job.
 constexpr char kToolReasonFileName[] = "fbinst.err";
 
 // Both payloads are resources of this type.

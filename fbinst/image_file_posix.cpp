@@ -37,7 +37,14 @@ class PosixImageFile : public ImageFile {
     return true;
   }
 
-  bool Flush() override { return fsync(m_fd) == 0; }
+  // Then drops the file's pages from the system's cache, so that the reads
+  // that follow come from the file system below it (for a disk behind
+  // FUSE, from the program that serves it), not from what was just written.
+  bool Flush() override {
+    if (fsync(m_fd) != 0) return false;
+    posix_fadvise(m_fd, 0, 0, POSIX_FADV_DONTNEED);  // a hint: no error to act on
+    return true;
+  }
 
  private:
   int m_fd;

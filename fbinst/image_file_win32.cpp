@@ -1,13 +1,23 @@
 #include <windows.h>
 
+#include <string>
+#include <utility>
+
 #include "image_file.h"
 
 namespace fbinst {
 namespace {
 
+HANDLE OpenImage(const std::string& path, bool forWriting) {
+  const DWORD access = GENERIC_READ | (forWriting ? GENERIC_WRITE : 0);
+  return CreateFileA(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
 class Win32ImageFile : public ImageFile {
  public:
-  Win32ImageFile(HANDLE file, std::uint64_t size) : m_file(file), m_size(size) {}
+  Win32ImageFile(HANDLE file, std::uint64_t size, std::string path, bool forWriting)
+      : m_file(file), m_size(size), m_path(std::move(path)), m_forWriting(forWriting) {}
   ~Win32ImageFile() override { CloseHandle(m_file); }
 
   std::uint64_t Size() const override { return m_size; }
@@ -36,7 +46,19 @@ class Win32ImageFile : public ImageFile {
     return true;
   }
 
-  bool Flush() override { return FlushFileBuffers(m_file) != FALSE; }
+  // Then opens the file anew for the reads that follow: a file system that
+  // drops a file's cached pages when it is opened (FUSE does, and Wine maps
+  // no flag of CreateFile onto O_DIRECT) then serves them from below its
+  // cache. On Windows itself the system's cache still answers: image files
+  // are for tests there, real disks are opened unbuffered.
+  bool Flush() override {
+    if (!FlushFileBuffers(m_file)) return false;
+    const HANDLE reopened = OpenImage(m_path, m_forWriting);
+    if (reopened == INVALID_HANDLE_VALUE) return false;
+    CloseHandle(m_file);
+    m_file = reopened;
+    return true;
+  }
 
  private:
   static OVERLAPPED Position(std::uint64_t offset) {
@@ -52,6 +74,8 @@ class Win32ImageFile : public ImageFile {
 
   HANDLE m_file;
   std::uint64_t m_size;
+  std::string m_path;
+  bool m_forWriting;
 };
 
 }  // namespace
@@ -62,16 +86,15 @@ bool ImageFile::IsWriteProtected(const std::string& path) {
 }
 
 std::unique_ptr<ImageFile> ImageFile::Open(const std::string& path, bool forWriting) {
-  const DWORD access = GENERIC_READ | (forWriting ? GENERIC_WRITE : 0);
-  const HANDLE file = CreateFileA(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  const HANDLE file = OpenImage(path, forWriting);
   if (file == INVALID_HANDLE_VALUE) return nullptr;
   LARGE_INTEGER size;
   if (!GetFileSizeEx(file, &size)) {
     CloseHandle(file);
     return nullptr;
   }
-  return std::make_unique<Win32ImageFile>(file, static_cast<std::uint64_t>(size.QuadPart));
+  return std::make_unique<Win32ImageFile>(file, static_cast<std::uint64_t>(size.QuadPart), path,
+                                          forWriting);
 }
 
 std::vector<std::string> FileNamesIn(const std::string& folder) {

@@ -4,10 +4,24 @@
 #include <commctrl.h>
 
 #include "dormel_dlg.h"
+#include "single_instance.h"
+#include "startup_marks.h"
 
 CdormelApp theApp;
 
+namespace {
+// The name of the program's lock in the user's session.
+constexpr char kProgramName[] = "OrnakUSB";
+}  // namespace
+
 BOOL CdormelApp::InitInstance() {
+  MarkStartupPhase("process start to WinMain");
+  // A second copy shows the first and ends before it writes anything.
+  const CSingleInstance instance(kProgramName);
+  if (!instance.IsFirst()) {
+    instance.ActivateRunningCopy();
+    return FALSE;
+  }
   INITCOMMONCONTROLSEX classes = {sizeof classes, ICC_WIN95_CLASSES};
   InitCommonControlsEx(&classes);
   CWinApp::InitInstance();

@@ -6,6 +6,7 @@
 #include "core/texts.h"
 #include "frame/paint_dc.h"
 #include "res/resource_ids.h"
+#include "startup_marks.h"
 #include "web/update_check.h"
 #include "web/update_server.h"
 
@@ -59,17 +60,22 @@ BEGIN_MESSAGE_MAP(CdormelDlg)
 END_MESSAGE_MAP()
 
 BOOL CdormelDlg::OnInitDialog() {
+  MarkStartupPhase("dialog window and controls");
   CDialogEx::OnInitDialog();
+  MarkStartupPhase("browser control");
   AddAboutItemToWindowMenu();
   SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_hAppIcon));
   SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_hAppIcon));
   m_hDialogDC = ::GetDC(m_hWnd);
   LoadSkinButtons();
+  MarkStartupPhase("window menu, icon and skin buttons");
 
   m_controller.PrepareWorkspace();
   m_controller.ListDriveLetters();
   m_controller.ResetBootMode();
+  MarkStartupPhase("workspace and first listing");
   CheckForUpdate();
+  MarkStartupPhase("update check");
   return TRUE;
 }
 
@@ -153,6 +159,10 @@ void CdormelDlg::StopBusyAnimation() { m_picture.StopPlayback(); }
 
 void CdormelDlg::ShowMessage(const std::string& text) { MessageBox(text, kMessageCaption, MB_OK); }
 
+bool CdormelDlg::AskYesNo(const std::string& text) {
+  return MessageBox(text, kMessageCaption, MB_YESNO | MB_DEFBUTTON2) == IDYES;
+}
+
 void CdormelDlg::ShowMakeConfirmation() {
   CSsfeDig confirmation;
   confirmation.DoModal();
@@ -160,7 +170,16 @@ void CdormelDlg::ShowMakeConfirmation() {
 
 void CdormelDlg::CloseByDefault() { Default(); }
 
-void CdormelDlg::EndWithCancel() { OnCancel(); }
+// The controller has agreed already.
+void CdormelDlg::EndWithCancel() { CDialogEx::OnCancel(); }
+
+void CdormelDlg::OnOK() {
+  if (m_controller.ConfirmEnd()) CDialogEx::OnOK();
+}
+
+void CdormelDlg::OnCancel() {
+  if (m_controller.ConfirmEnd()) CDialogEx::OnCancel();
+}
 
 void CdormelDlg::RemoveAll() { m_comboTarget.ResetContent(); }
 

@@ -25,6 +25,10 @@ class CdormelDlg : public CDialogEx, private IControllerView, private ITargetLis
  protected:
   void DoDataExchange(CDataExchange* pDX) override;
   BOOL OnInitDialog() override;
+  // The framework's OK and Cancel commands end the dialog only when the
+  // controller agrees (it asks while a job runs).
+  void OnOK() override;
+  void OnCancel() override;
 
  private:
   // Window messages.
@@ -67,6 +71,7 @@ class CdormelDlg : public CDialogEx, private IControllerView, private ITargetLis
   void StartBusyAnimation() override;
   void StopBusyAnimation() override;
   void ShowMessage(const std::string& text) override;
+  bool AskYesNo(const std::string& text) override;
   void ShowMakeConfirmation() override;
   void CloseByDefault() override;
   void EndWithCancel() override;

@@ -7,6 +7,7 @@
 #include "dormel_dlg.h"
 #include "frame/dc.h"
 #include "res/resource_ids.h"
+#include "startup_marks.h"
 
 namespace {
 
@@ -52,6 +53,7 @@ BOOL CdormelDlg::OnEraseBkgnd(CDC* pDC) {
     pDC->FillSolidRect({width, 0, client.right, client.bottom}, kOuterFrameColour);
   if (client.bottom > height)
     pDC->FillSolidRect({0, height, width, client.bottom}, kOuterFrameColour);
+  MarkStartupPhase("first paint");
   return TRUE;
 }
 

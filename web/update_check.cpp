@@ -2,7 +2,6 @@
 
 #include <windows.h>
 #include <shellapi.h>
-#include <urlmon.h>
 
 #include <vector>
 
@@ -11,8 +10,12 @@
 #include "core/update_check.h"
 #include "explorer.h"
 #include "frame/wnd.h"
+#include "timed_download.h"
 
 namespace {
+
+// From the start of the version file's download.
+constexpr unsigned long kVersionDownloadLimitMs = 10000;
 
 // The downloaded copy, read through the platform's profile reader, which
 // wants a full path.
@@ -45,12 +48,13 @@ void NavigateToFallbackPage(CExplorer1& browser) {
 
 }  // namespace
 
-// The download has no time limit of its own: the dialog appears when the
-// server has answered or the connection has failed.
+// A captive portal or a firewall that swallows packets accepts the
+// connection and never answers: past the limit the check goes on as though
+// the file had not arrived, and the dialog appears.
 void RunUpdateCheck(const CWnd& dialog, CExplorer1& browser, const std::string& server) {
   const std::string localCopy = g_strTempDir + kVersionFileName;
-  const bool arrived = URLDownloadToFileA(nullptr, VersionFileAddress(server).c_str(),
-                                          localCopy.c_str(), 0, nullptr) == S_OK;
+  const bool arrived =
+      DownloadWithinLimit(VersionFileAddress(server), localCopy, kVersionDownloadLimitMs);
   CProfileVersionFile versionFile(localCopy);
   const UpdateDecision decision = DecideUpdate(arrived, versionFile);
   if (decision.page == PanelPage::Fallback) {

@@ -114,6 +114,9 @@ int main(int argc, char** argv) {
     for (int round = 0; round < rounds; ++round) {
       MeasureOver(process, windowMs, idle);
       main.ButtonItem(IDC_RESTORE).Click();
+      const e2e::MessageBoxWindow question = program.WaitForMessageBox();
+      question.PostCommand(IDYES);
+      question.WaitUntilGone();
       main.Item(IDC_STATUS).WaitForText("正在还原U盘请等待....");
       MeasureOver(process, windowMs, playing);
       const e2e::MessageBoxWindow box = program.WaitForMessageBox(windowMs + 30000);

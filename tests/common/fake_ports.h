@@ -3,6 +3,7 @@
 // Windows tests. What the controller does to the display is recorded as one
 // ordered list of events, so that tests can check texts and order.
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <optional>
@@ -29,13 +30,19 @@ class FakeView : public IControllerView {
     events.push_back("message:" + text);
     if (whileMessageShown) whileMessageShown();
   }
+  bool AskYesNo(const std::string& text) override {
+    events.push_back("question:" + text);
+    if (whileMessageShown) whileMessageShown();
+    return answerYes;
+  }
   void ShowMakeConfirmation() override { events.push_back("confirm"); }
   void CloseByDefault() override { events.push_back("close"); }
   void EndWithCancel() override { events.push_back("cancel"); }
 
   std::set<int> checked;
   std::vector<std::string> events;
-  std::function<void()> whileMessageShown;
+  std::function<void()> whileMessageShown;  // while any modal box is open
+  bool answerYes = true;
 };
 
 class FakeStrings : public IStringTable {
@@ -62,10 +69,19 @@ class FakeWorkspace : public IWorkspace {
     files[path] = text;
     return true;
   }
+  // The listing file holds listingLines; any other file its content, cut
+  // at each CR LF.
   std::optional<std::vector<std::string>> ReadTextLines(const std::string& path) override {
     const auto file = files.find(path);
     if (file == files.end()) return std::nullopt;
-    return listingLines;
+    if (path == tempDir + "config.ini") return listingLines;
+    std::vector<std::string> lines;
+    for (std::size_t start = 0; start < file->second.size();) {
+      const std::size_t end = std::min(file->second.find("\r\n", start), file->second.size());
+      lines.push_back(file->second.substr(start, end - start));
+      start = end + 2;
+    }
+    return lines;
   }
   void RemoveFile(const std::string& path) override { files.erase(path); }
 

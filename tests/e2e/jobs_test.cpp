@@ -1,6 +1,8 @@
 // Make and restore jobs as the user runs them, on the formatting tool's
 // disk images, which the Linux tools then judge.
 
+#include <fstream>
+
 #include "program_fixture.h"
 
 namespace {
@@ -62,8 +64,7 @@ TEST_F(ProgramTest, CancelledConfirmationStartsNoJob) {
 
 TEST_F(ProgramTest, RestoreKeepsTheSelectionAndItsScriptUntilTheBoxCloses) {
   Start();
-  SelectTarget(kDriveH);
-  Click(IDC_RESTORE);
+  Restore(kDriveH);
   const e2e::MessageBoxWindow box = WaitForMessageBox();
   EXPECT_EQ(box.Message(), "恭喜您,还原成功!请弹出U盘重新插入即可!");
   EXPECT_EQ(Status(), "还原成功,请弹出U盘后重新插入!");
@@ -96,19 +97,62 @@ TEST_F(ProgramTest, MakeOnAToolDisk) {
   WaitForTargets({"(hd1): 524288 (256m) *", "(hd2): 524288 (256m)"});
 }
 
-TEST_F(ProgramTest, JobTheToolRefusesIsReportedAsFailed) {
-  Start({{"FBINST_DRIVES", "I:=2"}});  // H: names no disk of the tool
+TEST_F(ProgramTest, RestoreAsksFirstAndNoLeavesTheDiskAlone) {
+  Start();
+  const std::string image = m_workspace.DiskImage(1);
+  ASSERT_TRUE(CopyFileA(image.c_str(), (image + ".before").c_str(), FALSE));
   SelectTarget(kDriveH);
   Click(IDC_RESTORE);
+  EXPECT_EQ(AnswerQuestion(IDNO, "message-restore-question"),
+            "还原将删除“H:(USB可移动存储设备)”上的所有数据,且不可恢复,确定要还原吗？");
+  Click(IDC_REFRESH);  // handled after anything the answer might have started
+  Main().ComboItem(IDC_TARGET_LIST).WaitForText("请选择可移动磁盘");
+  EXPECT_EQ(Status(), "");
+  EXPECT_FALSE(InTemp("destro.bat"));
+  EXPECT_EQ(ToolLog(), "");
+  EXPECT_TRUE(SameFileContent(image, image + ".before"));
+
+  Restore(kDriveH);
+  EXPECT_EQ(AnswerMessageBox(), "恭喜您,还原成功!请弹出U盘重新插入即可!");
+  EXPECT_EQ(ToolLog(), "H: format --raw --force\n") << "Yes restores";
+}
+
+// The make script ends with a bare "exit", whose exit code is 0 even when
+// every command failed: the tool's reason file tells, and its first line,
+// the root cause, reaches the user.
+TEST_F(ProgramTest, FailedJobsShowTheToolsReasonAndASuccessShowsNoOldOne) {
+  Start();
+  std::ofstream(m_workspace.TempDir() + "fbinst.err", std::ios::binary) << "上一次的原因\r\n";
+  Restore(kDriveH);
+  EXPECT_EQ(AnswerMessageBox(), "恭喜您,还原成功!请弹出U盘重新插入即可!");
+
+  ASSERT_TRUE(CopyFileA(FAILING_TOOL, (m_workspace.TempDir() + "fbinst.exe").c_str(), FALSE));
+  SelectTarget(kDriveH);
+  Click(IDC_START);
+  m_program->WaitForDialog(kCaption).PostCommand(IDOK);
+  EXPECT_EQ(AnswerMessageBox("message-make-failed-reason"),
+            "制作失败!请确认U盘已正确连接,并以管理员身份运行本程序后重试!\r\n"
+            "原因:无法写入磁盘(format)");
+  EXPECT_EQ(Status(), "U盘系统制作失败！");
+  Restore(kDriveH);
+  EXPECT_EQ(AnswerMessageBox(),
+            "还原失败!请确认U盘已正确连接,并以管理员身份运行本程序后重试!\r\n"
+            "原因:无法写入磁盘(format)");
+  EXPECT_FALSE(InTemp("fbinst.err"));
+}
+
+TEST_F(ProgramTest, JobTheToolRefusesIsReportedAsFailed) {
+  Start({{"FBINST_DRIVES", "I:=2"}});  // H: names no disk of the tool
+  Restore(kDriveH);
   EXPECT_EQ(AnswerMessageBox("message-restore-failed"),
-            "还原失败!请确认U盘已正确连接,并以管理员身份运行本程序后重试!");
+            "还原失败!请确认U盘已正确连接,并以管理员身份运行本程序后重试!\r\n"
+            "原因:找不到磁盘 H:");
   EXPECT_EQ(Status(), "还原失败!");
 }
 
 TEST_F(ProgramTest, SecondJobWaitsForTheFirst) {
   Start({{"FBINST_DELAY_MS", "5000"}});  // longer than answering two boxes
-  SelectTarget(kDriveH);
-  Click(IDC_RESTORE);
+  Restore(kDriveH);
   Main().Item(IDC_STATUS).WaitForText("正在还原U盘请等待....");
   Click(IDC_START);
   EXPECT_EQ(AnswerMessageBox("message-job-running"), "当前任务尚未完成,请稍候!");

@@ -44,6 +44,24 @@ std::string ProgramTest::AnswerMessageBox(const std::string& artifact) {
   return message;
 }
 
+std::string ProgramTest::AnswerQuestion(int answer, const std::string& artifact) {
+  const e2e::MessageBoxWindow box = WaitForMessageBox();
+  EXPECT_EQ(box.Text(), kCaption);
+  EXPECT_TRUE(box.Item(IDYES).Exists() && box.Item(IDNO).Exists()) << "a Yes/No box";
+  const std::string message = box.Message();
+  if (!artifact.empty()) SaveScreenshot(box, artifact);
+  box.PostCommand(answer);
+  box.WaitUntilGone();
+  return message;
+}
+
+void ProgramTest::Restore(const std::string& entry) {
+  SelectTarget(entry);
+  Click(IDC_RESTORE);
+  EXPECT_EQ(AnswerQuestion(IDYES),
+            "还原将删除“" + entry + "”上的所有数据,且不可恢复,确定要还原吗？");
+}
+
 void ProgramTest::SelectTarget(const std::string& entry) { Main().ComboItem(IDC_TARGET_LIST).Select(entry); }
 
 void ProgramTest::WaitForTargets(const std::vector<std::string>& entries) {
@@ -51,6 +69,19 @@ void ProgramTest::WaitForTargets(const std::vector<std::string>& entries) {
   for (const std::string& entry : entries) expected += " \"" + entry + "\"";
   e2e::WaitUntil([&] { return Main().ComboItem(IDC_TARGET_LIST).Entries() == entries; },
                  "the target list to hold" + expected);
+}
+
+// Under this Wine a window minimised in its first moments on the screen
+// comes back by itself: the button is clicked until the window stays
+// minimised, a few times at most.
+bool ProgramTest::Minimise() {
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    Click(IDC_SKIN_MINIMIZE);
+    if (e2e::PollUntil([&] { return IsIconic(Main().Handle()) != FALSE; }, 1000) &&
+        !e2e::PollUntil([&] { return IsIconic(Main().Handle()) == FALSE; }, 500))
+      return true;
+  }
+  return false;
 }
 
 void ProgramTest::SaveScreenshot(const e2e::Window& window, const std::string& name) const {

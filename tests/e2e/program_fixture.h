@@ -37,6 +37,11 @@ class ProgramTest : public ::testing::Test {
   e2e::MessageBoxWindow WaitForMessageBox() const { return m_program->WaitForMessageBox(); }
   // Waits for the box, checks its caption, answers OK; returns its text.
   std::string AnswerMessageBox(const std::string& artifact = "");
+  // Waits for a Yes/No box, checks its caption, answers IDYES or IDNO;
+  // returns its text.
+  std::string AnswerQuestion(int answer, const std::string& artifact = "");
+  // Restore on the entry: the click, and Yes to the question that names it.
+  void Restore(const std::string& entry);
   void Click(int controlId) { Main().ButtonItem(controlId).Click(); }
   void SelectTarget(const std::string& entry);
   // Waits until the target list holds exactly these entries: a listing
@@ -45,6 +50,9 @@ class ProgramTest : public ::testing::Test {
   std::vector<std::string> TargetEntries() { return Main().ComboItem(IDC_TARGET_LIST).Entries(); }
   std::string Status() { return Main().Item(IDC_STATUS).Text(); }
   bool Checked(int controlId) { return Main().ButtonItem(controlId).IsChecked(); }
+  // Minimises the main dialog with the skin's button; false when it would
+  // not stay minimised.
+  bool Minimise();
   // The formatting tool's log, one line per call.
   std::string ToolLog() const { return m_workspace.ToolLog(); }
   bool InTemp(const std::string& name) const { return m_workspace.Exists(name); }

@@ -266,8 +266,7 @@ TEST_F(SkinTest, SkinTextsAreGreenOverThePictureAndTheListKeepsItsColours) {
 
 TEST_F(SkinTest, SecondStatusTextLeavesNoTraceOfTheFirst) {
   Start();
-  SelectTarget("H:(USB可移动存储设备)");
-  Click(IDC_RESTORE);
+  Restore("H:(USB可移动存储设备)");
   AnswerMessageBox();
   EXPECT_EQ(Status(), "还原成功,请弹出U盘后重新插入!") << "after \"正在还原U盘请等待....\"";
   ExpectGreenTextOverBackground(IDC_STATUS, 0);
@@ -307,16 +306,7 @@ TEST_F(SkinTest, DraggingTheBackgroundOrTheStatusLabelMovesTheWindow) {
 
 TEST_F(SkinTest, MinimiseButtonMinimisesAndRestoringShowsTheWholeSkin) {
   Start();
-  // Under this Wine a window minimised in its first moments on the screen
-  // comes back by itself: the button is clicked until the window stays
-  // minimised, a few times at most.
-  bool minimised = false;
-  for (int attempt = 0; attempt < 5 && !minimised; ++attempt) {
-    Click(IDC_SKIN_MINIMIZE);
-    minimised = e2e::PollUntil([&] { return IsIconic(Main().Handle()) != FALSE; }, 1000) &&
-                !e2e::PollUntil([&] { return IsIconic(Main().Handle()) == FALSE; }, 500);
-  }
-  ASSERT_TRUE(minimised);
+  ASSERT_TRUE(Minimise());
   Main().SystemCommand(SC_RESTORE);  // the taskbar button's command
   e2e::WaitUntil([&] { return IsIconic(Main().Handle()) == FALSE; }, "the window to restore");
   EXPECT_EQ(BackgroundMismatches(), "");

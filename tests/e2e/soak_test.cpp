@@ -34,9 +34,8 @@ class SoakTest : public ProgramTest {
               "恭喜您,制作完成!【提示:部分U盘打开后提示格式化,请弹出U盘重新插入即可!】");
   }
 
-  void Restore() {
-    SelectTarget(kDriveH);
-    Click(IDC_RESTORE);
+  void RestoreJob() {
+    Restore(kDriveH);
     EXPECT_EQ(AnswerMessageBox(), "恭喜您,还原成功!请弹出U盘重新插入即可!");
   }
 
@@ -44,7 +43,7 @@ class SoakTest : public ProgramTest {
     if (number % 2 == 0) {
       Make();
     } else {
-      Restore();
+      RestoreJob();
     }
   }
 

@@ -58,8 +58,7 @@ UpdateTest::UpdateTest() : ProgramTest(UPDATE_TEST_PROGRAM_EXE) {
   m_serverDir = "Z:" + std::string(dir) + "/";
   for (char& c : m_serverDir)
     if (c == '/') c = '\\';
-  for (const char* name : {"version.ini", "requests.log", "browser.log"})
-    DeleteFileA(ServerFile(name).c_str());
+  ClearServer();
 
   HKEY key;
   RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Wine\\WineBrowser", 0, nullptr, 0, KEY_SET_VALUE,
@@ -69,8 +68,23 @@ UpdateTest::UpdateTest() : ProgramTest(UPDATE_TEST_PROGRAM_EXE) {
   RegCloseKey(key);
 }
 
+void UpdateTest::ClearServer() const {
+  for (const char* name :
+       {"version.ini", "version.timing", "requests.log", "sent.log", "browser.log"})
+    DeleteFileA(ServerFile(name).c_str());
+}
+
 void UpdateTest::ServeVersionFile(const std::string& content) const {
   WriteAll(ServerFile("version.ini"), content);
+}
+
+void UpdateTest::SlowDownVersionFile(const std::string& timing) const {
+  WriteAll(ServerFile("version.timing"), timing);
+}
+
+void UpdateTest::WaitUntilSlowAnswerSent(DWORD boundMs) const {
+  e2e::WaitUntil([&] { return !Lines(ServerFile("sent.log")).empty(); },
+                 "the slow answer to be sent whole", boundMs);
 }
 
 void UpdateTest::LaunchOnline() {

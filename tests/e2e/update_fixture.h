@@ -13,9 +13,14 @@ class UpdateTest : public ProgramTest {
  protected:
   // Clears the server's answers and logs of earlier cases.
   UpdateTest();
+  void ClearServer() const;
 
   // What the server answers for /version.ini; nothing set: 404.
   void ServeVersionFile(const std::string& content) const;
+  // How slowly it answers (update_server.py): "delay S" or "half S".
+  void SlowDownVersionFile(const std::string& timing) const;
+  // Waits until a slow answer has been sent whole.
+  void WaitUntilSlowAnswerSent(DWORD boundMs) const;
 
   // Starts the program with the server reachable, or with its port closed.
   void LaunchOnline();

@@ -144,3 +144,57 @@ TEST_F(UpdateTest, NotFoundLeavesNoFileAndOffersNothing) {
   EXPECT_EQ(Requests(), (Lines{VersionFileRequest(), AnnouncementRequest()}));
   EXPECT_EQ(BrowserCalls(), Lines{});
 }
+
+// The version file's download has 10 s from its start. A server that
+// accepts the connection and never answers, as a captive portal or a
+// firewall that swallows packets does, no longer holds the start.
+TEST_F(UpdateTest, ServerThatNeverAnswersGivesTheLocalPageAfterTheLimit) {
+  ServeVersionFile(VersionFile("22", "http://dl.example.com/"));
+  SlowDownVersionFile("delay 3600");
+  LaunchOnline();
+  m_main = std::make_unique<e2e::Dialog>(m_program->WaitForMainWindow(12000));
+  EXPECT_FALSE(m_program->Windows().FindMessageBox().has_value());
+  EXPECT_EQ(m_workspace.FileNames(), Lines{"fbinst.exe"});
+  LeaveByExit();
+  EXPECT_EQ(Requests(), Lines{VersionFileRequest()}) << "the local page, not the announcement";
+  EXPECT_EQ(BrowserCalls(), Lines{});
+  EXPECT_EQ(m_workspace.FileNames(), Lines{"fbinst.exe"}) << "nothing of the download is left";
+}
+
+TEST_F(UpdateTest, SlowServerWithinTheLimitIsOnline) {
+  const std::string url = "http://dl.example.com/ornak/new.html";
+  for (const char* timing : {"delay 3", "half 3"}) {
+    SCOPED_TRACE(timing);
+    ClearServer();
+    ServeVersionFile(VersionFile("22", url));
+    SlowDownVersionFile(timing);
+    LaunchOnline();
+    EXPECT_EQ(AnswerMessageBox(), kNewVersionMessage);
+    WaitForMain();
+    WaitForRequestCount(2);
+    EXPECT_FALSE(InTemp("version.ini"));
+    LeaveByExit();
+    EXPECT_EQ(Requests(), (Lines{VersionFileRequest(), AnnouncementRequest()}));
+    EXPECT_EQ(BrowserCalls(), Lines{url});
+  }
+}
+
+// A download abandoned at the limit that ends later, while the program
+// runs: nothing of it surfaces, neither a box nor a browser nor a file.
+TEST_F(UpdateTest, AnswerThatEndsAfterTheLimitNeverSurfaces) {
+  for (const char* timing : {"half 13", "delay 13"}) {
+    SCOPED_TRACE(timing);
+    ClearServer();
+    ServeVersionFile(VersionFile("22", "http://dl.example.com/ornak/new.html"));
+    SlowDownVersionFile(timing);
+    LaunchOnline();
+    m_main = std::make_unique<e2e::Dialog>(m_program->WaitForMainWindow(12000));
+    WaitUntilSlowAnswerSent(10000);
+    Sleep(2000);  // time for a late download to surface, were it adopted
+    EXPECT_FALSE(m_program->Windows().FindMessageBox().has_value());
+    EXPECT_EQ(m_workspace.FileNames(), Lines{"fbinst.exe"});
+    LeaveByExit();
+    EXPECT_EQ(Requests(), Lines{VersionFileRequest()}) << "the local page, not the announcement";
+    EXPECT_EQ(BrowserCalls(), Lines{});
+  }
+}

@@ -8,6 +8,10 @@ using Events = std::vector<std::string>;
 namespace {
 
 const std::string kDriveH = "H:(USB可移动存储设备)";
+const std::string kRestoreQuestionOnH =
+    "question:还原将删除“H:(USB可移动存储设备)”上的所有数据,且不可恢复,确定要还原吗？";
+const std::string kEndQuestion =
+    "question:磁盘操作尚未完成,现在退出可能导致U盘无法使用!确定要退出吗？";
 
 const std::string kHddScriptOnH =
     "@echo off\r\n"
@@ -70,8 +74,8 @@ TEST_F(ControllerTest, RestoreJobKeepsItsScriptUntilTheBoxIsClosed) {
   StartUp();
   Select(kDriveH);
   controller.OnBnClickedRestore();
-  EXPECT_EQ(TakeEvents(),
-            (Events{"status:正在还原U盘请等待....", "animation:start", "worker:20"}));
+  EXPECT_EQ(TakeEvents(), (Events{kRestoreQuestionOnH, "status:正在还原U盘请等待....",
+                                  "animation:start", "worker:20"}));
   EXPECT_EQ(workspace.Content("destro.bat"),
             "@echo off\r\npath=C:\\Temp\\\r\nfbinst H: format --raw --force");
   EXPECT_FALSE(workspace.Has("vesk.fba"));
@@ -83,6 +87,33 @@ TEST_F(ControllerTest, RestoreJobKeepsItsScriptUntilTheBoxIsClosed) {
                                   "message:恭喜您,还原成功!请弹出U盘重新插入即可!"}));
   EXPECT_TRUE(scriptThereWhileBoxShown);
   EXPECT_FALSE(workspace.Has("destro.bat"));
+}
+
+TEST_F(ControllerTest, RestoreAnsweredNoWritesNothingAndKeepsTheSelection) {
+  StartUp();
+  Select(kDriveH);
+  view.answerYes = false;
+  controller.OnBnClickedRestore();
+  EXPECT_EQ(TakeEvents(), Events{kRestoreQuestionOnH});
+  EXPECT_FALSE(workspace.Has("destro.bat"));
+  EXPECT_TRUE(workers.started.empty());
+
+  view.answerYes = true;
+  controller.OnBnClickedRestore();
+  EXPECT_EQ(TakeEvents(), (Events{kRestoreQuestionOnH, "status:正在还原U盘请等待....",
+                                  "animation:start", "worker:20"}));
+}
+
+TEST_F(ControllerTest, RestoreQuestionNamesTheEntryOfTheCurrentList) {
+  workspace.listingLines = {"(hd1): 2097152 (1g) *", "(hd2): 4194304 (2g)"};
+  StartUp();
+  Select(kDriveH);
+  SwitchToolDisks(true);
+  Select("(hd2): 4194304 (2g)");
+  view.answerYes = false;
+  controller.OnBnClickedRestore();
+  EXPECT_EQ(TakeEvents(),
+            Events{"question:还原将删除“(hd2): 4194304 (2g)”上的所有数据,且不可恢复,确定要还原吗？"});
 }
 
 TEST_F(ControllerTest, FailedJobsSayFailedAndLeaveNoFiles) {
@@ -197,8 +228,8 @@ TEST_F(ControllerTest, ScriptThatCannotBeWrittenStartsNoJob) {
 
   Select(kDriveH);
   controller.OnBnClickedRestore();
-  EXPECT_EQ(TakeEvents(), (Events{"status:正在还原U盘请等待....", "animation:start",
-                                  "animation:stop", "status:"}));
+  EXPECT_EQ(TakeEvents(), (Events{kRestoreQuestionOnH, "status:正在还原U盘请等待....",
+                                  "animation:start", "animation:stop", "status:"}));
   EXPECT_TRUE(workers.started.empty());
 }
 

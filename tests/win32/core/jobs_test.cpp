@@ -127,8 +127,24 @@ TEST_P(Jobs, RestoreOfADiskTheToolRefusesIsReportedAsFailed) {
   const JobReport report = RunToReport();
   EXPECT_EQ(report.outcome, JOB_FAILED);
   EXPECT_EQ(view.events.back(),
-            "message:还原失败!请确认U盘已正确连接,并以管理员身份运行本程序后重试!");
+            "message:还原失败!请确认U盘已正确连接,并以管理员身份运行本程序后重试!\r\n"
+            "原因:找不到磁盘 J:");
   EXPECT_FALSE(m_workspace.Exists("destro.bat"));
+}
+
+// The make script ends with a bare "exit", whose exit code is 0 although
+// every command of the tool failed: the tool's reason file tells.
+TEST_P(Jobs, MakeWhoseToolFailsShowsTheToolsFirstReason) {
+  ASSERT_TRUE(CopyFileA(FAILING_TOOL, (m_workspace.TempDir() + "fbinst.exe").c_str(), FALSE));
+  Select(kDriveH);
+  controller.OnBnClickedStart();
+  controller.OnMakeConfirmed();
+  const JobReport report = RunToReport();
+  EXPECT_EQ(report.outcome, JOB_SUCCEEDED) << "the script's exit code hides the failure";
+  EXPECT_EQ(view.events.back(),
+            "message:制作失败!请确认U盘已正确连接,并以管理员身份运行本程序后重试!\r\n"
+            "原因:无法写入磁盘(format)");
+  EXPECT_FALSE(m_workspace.Exists("fbinst.err"));
 }
 
 TEST_P(Jobs, WorkerIgnoresUnknownJobsAndEndsAfterItsReport) {

@@ -85,6 +85,19 @@ bool WineWorkspace::Exists(const std::string& name) const {
   return GetFileAttributesA((m_tempDir + name).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
+std::vector<std::string> WineWorkspace::FileNames() const {
+  std::vector<std::string> names;
+  WIN32_FIND_DATAA found;
+  const HANDLE search = FindFirstFileA((m_tempDir + "*").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return names;
+  do {
+    if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.push_back(found.cFileName);
+  } while (FindNextFileA(search, &found));
+  FindClose(search);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
 bool SameFileContent(const std::string& first, const std::string& second) {
   std::ifstream a(first, std::ios::binary), b(second, std::ios::binary);
   if (!a || !b) return false;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 class WineWorkspace {
  public:
@@ -21,6 +22,8 @@ class WineWorkspace {
   // The lines the tool logged, one per call.
   std::string ToolLog() const;
   bool Exists(const std::string& name) const;
+  // The names of the files in the temp directory, sorted.
+  std::vector<std::string> FileNames() const;
 
  private:
   std::string m_tempDir;
