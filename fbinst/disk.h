@@ -22,8 +22,9 @@ class IDisk {
   virtual Status Read(std::uint64_t lba, std::size_t sectors, unsigned char* out) = 0;
   virtual Status Write(std::uint64_t lba, std::size_t sectors, const unsigned char* data) = 0;
   // Writes everything so far through to the medium, past the system's and
-  // the device's caches as far as the backend can, and has the system read
-  // the new partition table. Reads after it come from the medium.
+  // the device's caches as far as the backend can. Reads after it come from
+  // the medium. The system reads the new partition table once the disk is
+  // closed.
   virtual Status Commit() = 0;
 };
 

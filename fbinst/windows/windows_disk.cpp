@@ -79,14 +79,20 @@ Status WindowsDisk::WritePiece(std::uint64_t lba, const unsigned char* data, DWO
   return Status::Ok();
 }
 
+WindowsDisk::~WindowsDisk() {
+  // Windows reads the new partition table once, when the tool is done with
+  // the disk and before its volumes are let go: asked at every commit, it
+  // would mount again, in the middle of a format, whatever an intermediate
+  // table (the capacity probe's patterns, the old one put back) describes.
+  // A system that does not take the request reads the table when the disk
+  // next arrives; what the disk holds is complete either way.
+  if (m_forWriting) m_disk.Command(IOCTL_DISK_UPDATE_PROPERTIES);
+}
+
 Status WindowsDisk::Commit() {
   if (!m_forWriting) return Status::Ok();
   if (const DWORD error = m_calls->Flush(m_disk.get()))
     return TransferFailure(error, m_name, "将数据写入 " + m_name);
-  // Windows then reads the new partition table. A system that does not take
-  // the request reads it when the disk next arrives; what the disk holds is
-  // complete either way.
-  m_disk.Command(IOCTL_DISK_UPDATE_PROPERTIES);
   return Status::Ok();
 }
 

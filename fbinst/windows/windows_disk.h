@@ -23,6 +23,9 @@ class WindowsDisk : public IDisk {
 
   WindowsDisk(std::shared_ptr<IDeviceCalls> calls, std::string name, DeviceHandle disk,
               VolumeLocks locks, std::uint64_t sectors, bool forWriting);
+  ~WindowsDisk() override;
+  WindowsDisk(const WindowsDisk&) = delete;
+  WindowsDisk& operator=(const WindowsDisk&) = delete;
 
   std::uint64_t SectorCount() const override { return m_sectors; }
   Status Read(std::uint64_t lba, std::size_t sectors, unsigned char* out) override;

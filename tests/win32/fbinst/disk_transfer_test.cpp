@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <numeric>
 
@@ -140,28 +141,43 @@ TEST_F(OpenedStick, AMediumThatEndsEarlyFailsTheTransfer) {
             ExitCode::kIoError);
 }
 
-TEST_F(OpenedStick, CommitFlushesAfterTheLastWriteThenHasWindowsReadTheTable) {
+TEST_F(OpenedStick, CommitFlushesAfterTheLastWrite) {
   const std::vector<unsigned char> sector(512, 1);
   ASSERT_TRUE(m_disk->Write(0, 1, sector.data()).ok());
   ASSERT_TRUE(m_disk->Commit().ok());
   const std::vector<std::string>& log = m_calls->Log();
-  ASSERT_GE(log.size(), 3u);
-  EXPECT_EQ(log[log.size() - 3], std::string("write ") + kStick + " 0 1");
-  EXPECT_EQ(log[log.size() - 2], std::string("flush ") + kStick);
-  EXPECT_EQ(log[log.size() - 1], std::string("update ") + kStick);
+  ASSERT_GE(log.size(), 2u);
+  EXPECT_EQ(log[log.size() - 2], std::string("write ") + kStick + " 0 1");
+  EXPECT_EQ(log[log.size() - 1], std::string("flush ") + kStick);
+}
+
+// The capacity probe commits while the MBR holds its pattern and again once
+// the old table is back: Windows may read the table only at the end.
+TEST_F(OpenedStick, WindowsReadsTheTableOnceWhenTheDiskIsClosedBeforeItsVolumesAreLetGo) {
+  const std::vector<unsigned char> sector(512, 1);
+  for (int commit = 0; commit < 3; ++commit) {
+    ASSERT_TRUE(m_disk->Write(0, 1, sector.data()).ok());
+    ASSERT_TRUE(m_disk->Commit().ok());
+  }
+  EXPECT_THAT(m_calls->LogOf("update "), testing::IsEmpty());
+  m_disk.reset();
+  const std::vector<std::string>& log = m_calls->Log();
+  const auto update = std::find(log.begin(), log.end(), std::string("update ") + kStick);
+  ASSERT_NE(update, log.end());
+  EXPECT_EQ(std::count(log.begin(), log.end(), *update), 1);
+  const auto closed = std::find(update, log.end(), std::string("close ") + kStick);
+  EXPECT_NE(closed, log.end()) << "the update comes before the disk's handle is closed";
 }
 
 TEST_F(OpenedStick, CommitOutcomes) {
   struct Case {
     DWORD flushError;
-    bool answersUpdate;
     ExitCode code;
   };
-  for (const Case& commit : {Case{ERROR_SUCCESS, false, ExitCode::kOk},
-                             Case{ERROR_CRC, true, ExitCode::kIoError},
-                             Case{ERROR_WRITE_PROTECT, true, ExitCode::kReadOnly}}) {
+  for (const Case& commit : {Case{ERROR_SUCCESS, ExitCode::kOk},
+                             Case{ERROR_CRC, ExitCode::kIoError},
+                             Case{ERROR_WRITE_PROTECT, ExitCode::kReadOnly}}) {
     Stick().flushError = commit.flushError;
-    Stick().answersUpdate = commit.answersUpdate;
     EXPECT_EQ(m_disk->Commit().code, commit.code) << commit.flushError;
   }
 }

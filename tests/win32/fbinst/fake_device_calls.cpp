@@ -163,7 +163,7 @@ DWORD FakeDeviceCalls::Control(HANDLE handle, DWORD code, const void* in, DWORD 
       return device.writableError;
     case IOCTL_DISK_UPDATE_PROPERTIES:
       Record("update " + open->path);
-      return device.answersUpdate ? ERROR_SUCCESS : ERROR_NOT_SUPPORTED;
+      return ERROR_SUCCESS;
     case FSCTL_LOCK_VOLUME:
       Record("lock " + open->path);
       return Lock(*open);

@@ -39,7 +39,6 @@ class FakeDeviceCalls : public fbinst::IDeviceCalls {
     // disk that holds less than it reports).
     std::uint64_t mediumBytes = 0;
     DWORD writableError = ERROR_SUCCESS;
-    bool answersUpdate = true;
     // Every write from this byte offset on fails with writeError.
     std::uint64_t failWritesFrom = UINT64_MAX;
     DWORD writeError = ERROR_SUCCESS;
