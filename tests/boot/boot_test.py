@@ -9,6 +9,7 @@ import os
 import re
 import sys
 import tempfile
+import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -42,6 +43,18 @@ def menu_entries(raw_text):
     rows = [m.group(1).rstrip() for m in
             re.finditer(r"\x1b\[\d+;3H(?:\x1b\[[0-9;]*m)*[ *]([^\x1b]*?)\s*\x1b\[m", raw_text)]
     return [row for row in rows if row]
+
+
+def drawn_entries(pc, count, timeout=MENU_TIMEOUT):
+    """The entry rows once COM1 has brought COUNT of them whole: the last
+    title's text comes before the end of its row."""
+    deadline = time.monotonic() + timeout
+    pc.wait_for(MENU_SHOWN, timeout)
+    while True:
+        rows = menu_entries(pc.serial_raw().decode("utf-8", "replace"))
+        if len(rows) >= count or time.monotonic() > deadline:
+            return rows
+        time.sleep(0.05)
 
 
 class MenuOnEveryLayout(BootTestCase):
@@ -148,9 +161,7 @@ class ProgramMadeDisk(unittest.TestCase):
         # A quick format and the boot area's files: a few MiB of 256.
         self.assertLess(os.stat(made).st_blocks * 512, 16 << 20, "the made image is not sparse")
         with VirtualPC([Disk(made, "usb")]) as pc:
-            pc.wait_for(MENU_SHOWN, MENU_TIMEOUT)
-            self.assertEqual(menu_entries(pc.serial_raw().decode("utf-8", "replace")),
-                             TITLES)
+            self.assertEqual(drawn_entries(pc, len(TITLES)), TITLES)
 
 
 if __name__ == "__main__":

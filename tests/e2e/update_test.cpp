@@ -170,6 +170,8 @@ TEST_F(UpdateTest, SlowServerWithinTheLimitIsOnline) {
     SlowDownVersionFile(timing);
     LaunchOnline();
     EXPECT_EQ(AnswerMessageBox(), kNewVersionMessage);
+    // The shell hands the address on to the browser on its own time.
+    WaitForBrowserCall();
     WaitForMain();
     WaitForRequestCount(2);
     EXPECT_FALSE(InTemp("version.ini"));
