@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Benchmark: a make (format, load of the 113,672,192-byte benchmark archive,
-# pack) and a restore on a 16 GiB sparse image by the tool's native build.
+# or of the archive given, pack) and a restore on a 16 GiB sparse image by
+# the tool's native build.
 # - Bytes written, counted from the tool's pwrite64 calls (strace), against
 #   the least the layout needs, worked out here from the boot sector and the
 #   archive's files: the MBR, the layout record, the FAT32 boot sectors and
@@ -14,12 +15,12 @@
 #   ratio is the median of the rounds' ratios. Goal <= 1.2.
 # - Peak memory (maximum resident set) of load against the tool's listing,
 #   its floor. Goal: load <= 16 MiB.
-# Usage: bench-fbinst.sh NATIVE_BUILD_DIR [ROUNDS]
+# Usage: bench-fbinst.sh NATIVE_BUILD_DIR [ROUNDS [ARCHIVE]]
 set -euo pipefail
 build=$(realpath "$1")
 rounds=${2:-7}
 tool="$build/fbinst/fbinst"
-archive="$build/bench/bench-archive.fba"
+archive=$(realpath "${3:-$build/bench/bench-archive.fba}")
 out="$build/bench/fbinst"
 rm -rf "$out" && mkdir -p "$out/disks"
 export FBINST_DISKS="$out/disks"
