@@ -19,7 +19,7 @@ else
 fi
 out="$root/build/fuzz"
 flags=(-std=c++17 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all
-       -D_GLIBCXX_ASSERTIONS)
+       -D_GLIBCXX_ASSERTIONS -Wall -Wextra -Werror)
 
 # build_target NAME SOURCES... (include folders come from $includes)
 build_target() {

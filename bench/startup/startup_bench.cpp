@@ -38,7 +38,8 @@ BOOL CALLBACK FindVisibleWindow(HWND hwnd, LPARAM param) {
 double TimeToVisibleWindow(const std::string& program) {
   LARGE_INTEGER frequency, start, now;
   QueryPerformanceFrequency(&frequency);
-  STARTUPINFOA startup = {sizeof startup};
+  STARTUPINFOA startup = {};
+  startup.cb = sizeof startup;
   PROCESS_INFORMATION process = {};
   std::string commandLine = "\"" + program + "\"";
   QueryPerformanceCounter(&start);

@@ -98,7 +98,8 @@ class SkinTest : public ProgramTest {
   // pressed button or the move loop has it.
   bool ProgramHoldsTheMouse() {
     DWORD process;
-    GUITHREADINFO info = {sizeof info};
+    GUITHREADINFO info = {};
+    info.cbSize = sizeof info;
     return GetGUIThreadInfo(GetWindowThreadProcessId(Main().Handle(), &process), &info) &&
            info.hwndCapture;
   }
