@@ -11,6 +11,10 @@
 NATIVE_DIR := build/native
 WIN32_DIR  := build/win32
 JOBS       ?= $(shell nproc)
+# Each step prints one line; what the tools print goes to a log here.
+LOGS       := build/logs
+STEP       := scripts/step.sh
+MAKEFLAGS  += --no-print-directory
 
 PAYLOAD_FLAGS := $(if $(FBINST_EXE),-DFBINST_EXE=$(abspath $(FBINST_EXE))) \
                  $(if $(BOOT_ARCHIVE),-DBOOT_ARCHIVE=$(abspath $(BOOT_ARCHIVE)))
@@ -24,24 +28,32 @@ setup:
 	@scripts/setup-host.sh
 
 native: setup
-	@cmake -S . -B $(NATIVE_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-	@cmake --build $(NATIVE_DIR) -j$(JOBS)
+	@$(STEP) "configure the native build" $(LOGS)/native-configure.log \
+	  cmake -S . -B $(NATIVE_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	@$(STEP) "build native" $(LOGS)/native-build.log cmake --build $(NATIVE_DIR) -j$(JOBS)
 
+# The configure step's lines on what the program carries are worth seeing.
 win32: setup
-	@cmake -S . -B $(WIN32_DIR) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw32.cmake \
-	  -DCMAKE_BUILD_TYPE=Release $(PAYLOAD_FLAGS) $(SERVER_FLAGS) >/dev/null
-	@cmake --build $(WIN32_DIR) -j$(JOBS)
+	@$(STEP) "configure the Windows build" $(LOGS)/win32-configure.log \
+	  cmake -S . -B $(WIN32_DIR) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw32.cmake \
+	  -DCMAKE_BUILD_TYPE=Release $(PAYLOAD_FLAGS) $(SERVER_FLAGS)
+	@sed -n 's/^-- \(.*payload: .*\|Update server: .*\)/  \1/p' $(LOGS)/win32-configure.log
+	@$(STEP) "build for Windows" $(LOGS)/win32-build.log cmake --build $(WIN32_DIR) -j$(JOBS)
 
 build: native win32
 
+# Every tier runs, even after one has failed; the target fails at the end.
 test: build
-	ctest --test-dir $(NATIVE_DIR) --output-on-failure -j$(JOBS)
-	ctest --test-dir $(WIN32_DIR) --output-on-failure -j$(JOBS)
-	fuzz/run.sh 20
+	@status=0; \
+	scripts/run-tests.py $(NATIVE_DIR) $(LOGS)/tests-native.log -j$(JOBS) || status=1; \
+	scripts/run-tests.py $(WIN32_DIR) $(LOGS)/tests-win32.log -j$(JOBS) || status=1; \
+	fuzz/run.sh 20 || status=1; \
+	exit $$status
 
+# The shipped program without its debug sections; the build tree keeps them.
 dist: win32
 	@mkdir -p dist/default
-	@cp $(WIN32_DIR)/ui/OrnakUSB.exe dist/OrnakUSB.exe
+	@i686-w64-mingw32-strip -o dist/OrnakUSB.exe $(WIN32_DIR)/ui/OrnakUSB.exe
 	@cp ui/default/2.html dist/default/2.html
 	@echo "dist/OrnakUSB.exe, dist/default/2.html"
 
