@@ -3,6 +3,7 @@
 #   make test   build both, run every test tier
 #   make build  the native and the Windows build
 #   make dist   the Windows program at dist/OrnakUSB.exe
+#   make docs   the README's screenshot from the shipped program
 #   make bench  the benchmarks, with their ratios against a baseline
 #   make fuzz   both fuzz targets, ten million executions each
 # Release payloads: make dist FBINST_EXE=/path/fbinst.exe BOOT_ARCHIVE=/path/archive.fba
@@ -22,7 +23,7 @@ PAYLOAD_FLAGS := $(if $(FBINST_EXE),-DFBINST_EXE=$(abspath $(FBINST_EXE))) \
 # release server from an earlier run.
 SERVER_FLAGS  := $(if $(UPDATE_SERVER),-DUPDATE_SERVER=$(UPDATE_SERVER),-UUPDATE_SERVER)
 
-.PHONY: setup build native win32 test dist run bench fuzz clean
+.PHONY: setup build native win32 test dist docs run bench fuzz clean
 
 setup:
 	@scripts/setup-host.sh
@@ -56,6 +57,10 @@ dist: win32
 	@i686-w64-mingw32-strip -o dist/OrnakUSB.exe $(WIN32_DIR)/ui/OrnakUSB.exe
 	@cp ui/default/2.html dist/default/2.html
 	@echo "dist/OrnakUSB.exe, dist/default/2.html"
+
+# The README's picture of the main window, taken from the shipped program.
+docs: dist
+	@scripts/screenshot-main-dialog.sh $(WIN32_DIR)/wine dist/OrnakUSB.exe docs/main-dialog.png
 
 run: dist
 	@scripts/run-program.sh $(WIN32_DIR)/wine dist/OrnakUSB.exe
