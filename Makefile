@@ -66,6 +66,7 @@ run: dist
 	@scripts/run-program.sh $(WIN32_DIR)/wine dist/OrnakUSB.exe
 
 bench: build
+	@scripts/bench-fbinst.sh $(NATIVE_DIR)
 	@scripts/bench-archive-write.sh $(WIN32_DIR)
 	@scripts/bench-startup.sh $(WIN32_DIR)
 	@scripts/bench-update-startup.sh $(WIN32_DIR)

@@ -1,7 +1,5 @@
 #include "tool_interface.h"
 
-#include <cstdio>
-
 namespace fbinst {
 
 const std::vector<std::string>& HddFormatOptions() {
@@ -21,20 +19,16 @@ const std::vector<std::string>& RawFormatOptions() {
   return options;
 }
 
-std::string FormatListingLine(int diskNumber, unsigned long sectors, bool bootLayout) {
-  constexpr unsigned long kSectorsPerMiB = 2048;
-  constexpr unsigned long kMiBPerGiB = 1024;
-  const unsigned long mebibytes = (sectors + kSectorsPerMiB / 2) / kSectorsPerMiB;
+std::string FormatListingLine(int diskNumber, std::uint64_t sectors, bool bootLayout) {
+  constexpr std::uint64_t kSectorsPerMiB = 2048;
+  constexpr std::uint64_t kMiBPerGiB = 1024;
+  const std::uint64_t mebibytes = (sectors + kSectorsPerMiB / 2) / kSectorsPerMiB;
   const bool inGiB = mebibytes >= kMiBPerGiB;
-  const unsigned long rounded =
+  const std::uint64_t rounded =
       inGiB ? (sectors + kSectorsPerMiB * kMiBPerGiB / 2) / (kSectorsPerMiB * kMiBPerGiB)
             : mebibytes;
-
-  const std::string name = "(hd" + std::to_string(diskNumber) + ")";
-  char line[96];
-  std::snprintf(line, sizeof line, "%s: %lu (%d%c)%s", name.c_str(), sectors,
-                static_cast<int>(rounded), inGiB ? 'g' : 'm', bootLayout ? " *" : "");
-  return line;
+  return "(hd" + std::to_string(diskNumber) + "): " + std::to_string(sectors) + " (" +
+         std::to_string(rounded) + (inGiB ? "g" : "m") + ")" + (bootLayout ? " *" : "");
 }
 
 }  // namespace fbinst

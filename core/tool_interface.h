@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -20,7 +21,8 @@ const std::vector<std::string>& RawFormatOptions();
 // One line of the listing, in the tool's format "%s: %lu (%d%c)%s": the
 // disk name "(hdN)", its size in 512-byte sectors, the size rounded to whole
 // mebibytes ("m"), or gibibytes ("g") from 1024 MiB on, and " *" when the
-// disk carries the tool's boot layout.
-std::string FormatListingLine(int diskNumber, unsigned long sectors, bool bootLayout);
+// disk carries the tool's boot layout. The sector count is printed in full
+// also past 32 bits (a 2 TiB disk has 4294967296 sectors).
+std::string FormatListingLine(int diskNumber, std::uint64_t sectors, bool bootLayout);
 
 }  // namespace fbinst

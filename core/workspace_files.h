@@ -7,6 +7,8 @@ constexpr char kArchiveFileName[] = "vesk.fba";
 constexpr char kMakeScriptFileName[] = "command.bat";
 constexpr char kRestoreScriptFileName[] = "destro.bat";
 constexpr char kListingFileName[] = "config.ini";
+// Beside the tool: the tool appends the reason of each failure to it.
+constexpr char kToolReasonFileName[] = "fbinst.err";
 
 // Both payloads are resources of this type.
 constexpr char kPayloadResourceType[] = "EXE";

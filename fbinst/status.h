@@ -21,6 +21,7 @@ enum class ExitCode : int {
   kIoError = 11,        // a read, write or flush failed midway
   kVerifyFailed = 12,   // what was read back differs from what was written
   kFakeCapacity = 13,   // the disk holds less than it reports
+  kNotLoaded = 14,      // pack before load, or an archive without boot code
 };
 
 struct Status {

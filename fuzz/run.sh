@@ -6,6 +6,8 @@
 #   gif_splitter_fuzz        the GIF frame splitter (seeds in fuzz/corpus)
 #   script_composition_fuzz  tool listing, selection and temp directory to
 #                            the job script the controller writes
+#   archive_reader_fuzz      the formatting tool's archive check (seeds in
+#                            fuzz/corpus-archive)
 # Inputs found go to build/fuzz/<target>/corpus, crashes to
 # build/fuzz/<target>/; the seeds in fuzz/corpus stay as they are. Each
 # target prints one line; libFuzzer's output goes to build/fuzz/<target>/
@@ -57,7 +59,12 @@ build_target script_composition_fuzz \
   "$root"/core/{preparation_controller,target_listing,job_script,batch_text,device_token}.cpp \
   "$root/fuzz/script_composition_fuzz.cpp"
 
+includes=(-I"$root" -I"$root/fbinst")
+build_target archive_reader_fuzz \
+  "$root"/fbinst/{archive_reader,archive_format,crc32}.cpp "$root/fuzz/archive_reader_fuzz.cpp"
+
 status=0
 run_target gif_splitter_fuzz 8192 "$root/fuzz/corpus" || status=1
 run_target script_composition_fuzz 4096 || status=1
+run_target archive_reader_fuzz 4096 "$root/fuzz/corpus-archive" || status=1
 exit "$status"

@@ -18,8 +18,7 @@ here=$(dirname "$(realpath "$0")")
 build=$(realpath "$1")
 . "$here/wine-env.sh" "$build/wine"
 [ -f "$wine_template/.ready" ] || "$here/wine-prefix.sh" "$wine_root"
-archive="$build/payloads/boot-archive.fba"
-[ -f "$archive" ] || archive=$(grep -oP '^BOOT_ARCHIVE:FILEPATH=\K.*' "$build/CMakeCache.txt")
+archive="$build/bench/bench-archive.fba"  # the benchmark's resource 134
 program="$build/bench/archive_write/archive_write_bench.exe"
 out="$build/bench/archive-write"
 rounds=7

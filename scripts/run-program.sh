@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Starts the program under Wine as a user would, in a prefix of its own that
 # outlives the run (build/.../wine/run), set up for a demonstration: a
-# removable drive H: and a fixed drive I:, with the stand-in tool's disk
+# removable drive H: and a fixed drive I:, with the formatting tool's disk
 # images behind them (H: is disk (hd1), I: is (hd2)) and its call log. On
 # $DISPLAY when there is one; otherwise on a private Xvfb display for a few
 # seconds, long enough for a screenshot of the whole screen, and then ended.
@@ -26,7 +26,7 @@ mkdir -p "$disks"
 export FBINST_DISKS="Z:${disks//\//\\}"
 export FBINST_DRIVES="H:=1;I:=2"
 export FBINST_LOG="Z:${disks//\//\\}\\fbinst.log"
-echo "The stand-in tool logs its calls to $disks/fbinst.log"
+echo "The formatting tool logs its calls to $disks/fbinst.log; its disks are $disks/hd1.img (H:) and hd2.img (I:)"
 
 # The web panel's local page is looked up under the current directory.
 cd "$(dirname "$program")"

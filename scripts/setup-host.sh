@@ -14,7 +14,7 @@ packages=(
   libfreetype-dev pkg-config bc
   python3-minimal python3-fonttools
   fonts-wine
-  fdisk dosfstools mtools nasm
+  fdisk dosfstools mtools nasm strace time
   grub-pc-bin grub-common memtest86+ xfonts-unifont qemu-system-x86
   fuse3 libfuse3-dev
 )

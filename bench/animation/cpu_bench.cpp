@@ -101,7 +101,7 @@ int main(int argc, char** argv) {
   const DWORD windowMs = static_cast<DWORD>(std::max(1, std::atoi(argv[3]))) * 1000;
   try {
     WineWorkspace workspace("animation bench");
-    workspace.AddDisk(1, 8ull << 20);
+    workspace.AddDisk(1, 64ull << 20);  // room for the plain layout
     // The restore's one tool call outlasts the measuring window.
     const std::string delay = std::to_string(windowMs + 2000);
     e2e::ProgramUnderTest program({argv[1], "", {{"FBINST_DELAY_MS", delay}}});

@@ -71,7 +71,7 @@ int main(int argc, char** argv) {
   }
   try {
     WineWorkspace workspace("ornak responsiveness");
-    workspace.AddDisk(1, 128ull << 20);
+    workspace.AddDisk(1, 256ull << 20);  // room for the boot layout
     e2e::ProgramUnderTest program({argv[1], "", {{"FBINST_DELAY_MS", kToolDelayMs}}});
     const e2e::Dialog main = program.WaitForMainWindow();
 

@@ -1,5 +1,5 @@
-// Make and restore jobs as the user runs them, on the stand-in tool's disk
-// images.
+// Make and restore jobs as the user runs them, on the formatting tool's
+// disk images, which the Linux tools then judge.
 
 #include "program_fixture.h"
 
@@ -37,6 +37,7 @@ TEST_P(MakeTest, MakesTheSelectedDiskBootableInTheChosenMode) {
   const std::string format = zip ? "H: format --extended 105m --force --zip --fat32 --align --primary 8m\n"
                                  : "H: format --extended 105m --force --fat32 --align --primary 8m\n";
   EXPECT_EQ(ToolLog(), format + "H: load \"" + m_workspace.TempDir() + "vesk.fba\"\nH: pack\n");
+  EXPECT_TRUE(DiskChecksOut(1, zip ? "zip" : "hdd", true));
 
   Click(IDC_START);
   EXPECT_EQ(AnswerMessageBox(), "请选择USB可移动磁盘!") << "a make spends the selection";
@@ -72,6 +73,7 @@ TEST_F(ProgramTest, RestoreKeepsTheSelectionAndItsScriptUntilTheBoxCloses) {
   box.WaitUntilGone();
   e2e::WaitUntilFileGone(m_workspace.TempDir() + "destro.bat");
   EXPECT_EQ(ToolLog(), "H: format --raw --force\n");
+  EXPECT_TRUE(DiskChecksOut(1, "plain"));
 
   Click(IDC_START);
   const e2e::Dialog confirmation = m_program->WaitForDialog(kCaption);
@@ -81,14 +83,17 @@ TEST_F(ProgramTest, RestoreKeepsTheSelectionAndItsScriptUntilTheBoxCloses) {
 TEST_F(ProgramTest, MakeOnAToolDisk) {
   Start();
   Click(IDC_PORTABLE_DISK);
-  WaitForTargets({"(hd1): 262144 (128m)", "(hd2): 262144 (128m)"});
-  SelectTarget("(hd1): 262144 (128m)");
+  WaitForTargets({"(hd1): 524288 (256m)", "(hd2): 524288 (256m)"});
+  SelectTarget("(hd1): 524288 (256m)");
   Click(IDC_START);
   m_program->WaitForDialog(kCaption).PostCommand(IDOK);
   EXPECT_EQ(AnswerMessageBox(),
             "恭喜您,制作完成!【提示:部分U盘打开后提示格式化,请弹出U盘重新插入即可!】");
   EXPECT_EQ(ToolLog(), "-l\n(hd1) format --extended 105m --force --fat32 --align --primary 8m\n"
                        "(hd1) load \"" + m_workspace.TempDir() + "vesk.fba\"\n(hd1) pack\n");
+  EXPECT_TRUE(DiskChecksOut(1, "hdd", true));
+  Click(IDC_REFRESH);
+  WaitForTargets({"(hd1): 524288 (256m) *", "(hd2): 524288 (256m)"});
 }
 
 TEST_F(ProgramTest, JobTheToolRefusesIsReportedAsFailed) {
@@ -116,14 +121,14 @@ TEST_F(ProgramTest, SecondJobWaitsForTheFirst) {
 // This Wine reports its C: volume on disk number 0, so the tool's (hd0) is
 // the disk that holds Windows.
 TEST_F(ProgramTest, TheDiskThatHoldsWindowsIsListedButNeverTargeted) {
-  m_workspace.AddDisk(0, 128ull << 20);
+  m_workspace.AddDisk(0, 256ull << 20);
   Start();
   Click(IDC_PORTABLE_DISK);
-  WaitForTargets({"(hd0): 262144 (128m)", "(hd1): 262144 (128m)", "(hd2): 262144 (128m)"});
-  SelectTarget("(hd0): 262144 (128m)");
+  WaitForTargets({"(hd0): 524288 (256m)", "(hd1): 524288 (256m)", "(hd2): 524288 (256m)"});
+  SelectTarget("(hd0): 524288 (256m)");
   Click(IDC_START);
   EXPECT_EQ(AnswerMessageBox("message-system-disk"), "不能选择系统所在的磁盘!") << "and no confirmation";
-  SelectTarget("(hd0): 262144 (128m)");
+  SelectTarget("(hd0): 524288 (256m)");
   Click(IDC_RESTORE);
   EXPECT_EQ(AnswerMessageBox(), "不能选择系统所在的磁盘!");
   EXPECT_EQ(Status(), "");

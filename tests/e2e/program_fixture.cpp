@@ -7,7 +7,7 @@
 const char kCaption[] = "OrnakU盘启动盘制作工具";
 
 namespace {
-constexpr unsigned long long kDiskBytes = 128ull << 20;  // room for the archive
+constexpr unsigned long long kDiskBytes = 256ull << 20;  // the boot area and a FAT32 partition
 }  // namespace
 
 ProgramTest::ProgramTest() : ProgramTest(PROGRAM_EXE) {}

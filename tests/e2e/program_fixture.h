@@ -1,7 +1,7 @@
 #pragma once
 // The real program, started as a user starts it, with a private temp
-// directory, a removable drive H: that is the stand-in tool's disk (hd1) and
-// a fixed drive I: that is (hd2).
+// directory, a removable drive H: that is the formatting tool's disk image
+// (hd1) and a fixed drive I: that is (hd2), both of 256 MiB.
 
 #include <gtest/gtest.h>
 
@@ -26,7 +26,7 @@ class ProgramTest : public ::testing::Test {
   ~ProgramTest() override;
 
   using Environment = std::vector<std::pair<std::string, std::string>>;
-  // Starts the program with extra environment variables for the stand-in
+  // Starts the program with extra environment variables for the formatting
   // tool (FBINST_DELAY_MS, FBINST_DRIVES); waits for its main dialog.
   void Start(Environment environment = {});
   // Starts the program without waiting for anything.
@@ -45,9 +45,13 @@ class ProgramTest : public ::testing::Test {
   std::vector<std::string> TargetEntries() { return Main().ComboItem(IDC_TARGET_LIST).Entries(); }
   std::string Status() { return Main().Item(IDC_STATUS).Text(); }
   bool Checked(int controlId) { return Main().ButtonItem(controlId).IsChecked(); }
-  // The stand-in tool's log, one line per call.
+  // The formatting tool's log, one line per call.
   std::string ToolLog() const { return m_workspace.ToolLog(); }
   bool InTemp(const std::string& name) const { return m_workspace.Exists(name); }
+  // The disk image (hdN) judged by the Linux tools (check-image.sh).
+  ::testing::AssertionResult DiskChecksOut(int disk, const std::string& layout, bool loaded = false) const {
+    return ImageChecksOut(m_workspace.DiskImage(disk), layout, loaded);
+  }
   void SaveScreenshot(const e2e::Window& window, const std::string& name) const;
   // Waits until the program has ended, after a way of leaving it.
   void WaitForEnd();

@@ -21,7 +21,7 @@ TEST_F(ProgramTest, CheckBoxListsTheToolsDisksAndRefreshChangesThePrompt) {
   Start();
   Click(IDC_PORTABLE_DISK);
   const auto list = Main().ComboItem(IDC_TARGET_LIST);
-  WaitForTargets({"(hd1): 262144 (128m)", "(hd2): 262144 (128m)"});
+  WaitForTargets({"(hd1): 524288 (256m)", "(hd2): 524288 (256m)"});
   list.WaitForText("请选择USB可移动磁盘");
   EXPECT_FALSE(InTemp("config.ini"));
 

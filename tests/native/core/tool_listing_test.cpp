@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "tool_interface.h"
 
 TEST(ToolListing, LinesFollowTheToolsFormat) {
   struct Case {
     int disk;
-    unsigned long sectors;
+    std::uint64_t sectors;
     bool bootLayout;
     const char* line;
   };
@@ -18,6 +20,9 @@ TEST(ToolListing, LinesFollowTheToolsFormat) {
       {4, 2096128, false, "(hd4): 2096128 (1g)"},  // rounds to 1024 MiB: shown in gibibytes
       {12, 3145728, true, "(hd12): 3145728 (2g) *"},
       {5, 0, false, "(hd5): 0 (0m)"},
+      // Past 32 bits the count is still printed in full: a 2 TiB disk.
+      {7, 4294967296ull, true, "(hd7): 4294967296 (2048g) *"},
+      {8, 4294967295ull, false, "(hd8): 4294967295 (2048g)"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(fbinst::FormatListingLine(c.disk, c.sectors, c.bootLayout), c.line);

@@ -1,5 +1,6 @@
 // Make and restore jobs run for real: the controller with the Windows ports,
-// CMyThread, Wine's command processor and the stand-in tool on image files.
+// CMyThread, Wine's command processor and our formatting tool on image
+// files, which the Linux tools then judge.
 
 #include <gtest/gtest.h>
 
@@ -21,7 +22,7 @@
 namespace {
 
 const std::string kDriveH = "H:(USB可移动存储设备)";
-constexpr unsigned long long kDiskBytes = 128ull << 20;  // room for the archive
+constexpr unsigned long long kDiskBytes = 256ull << 20;  // the boot area and a FAT32 partition
 
 // Workers report to the application's main window: here the test's window.
 CWinApp g_testApp;
@@ -97,6 +98,7 @@ TEST_P(Jobs, MakeFormatsLoadsAndPacksTheSelectedDisk) {
             "H: format --extended 105m --force --fat32 --align --primary 8m\n"
             "H: load \"" + temp + "vesk.fba\"\n"
             "H: pack\n");
+  EXPECT_TRUE(ImageChecksOut(m_workspace.DiskImage(1), "hdd", true));
   EXPECT_EQ(view.events.back(),
             "message:恭喜您,制作完成!【提示:部分U盘打开后提示格式化,请弹出U盘重新插入即可!】");
   EXPECT_FALSE(m_workspace.Exists("command.bat") || m_workspace.Exists("vesk.fba"));
@@ -111,6 +113,7 @@ TEST_P(Jobs, RestoreWritesThePlainLayoutAndReportsByPost) {
   EXPECT_EQ(report.outcome, JOB_SUCCEEDED);
   EXPECT_FALSE(report.sent) << "a restore is reported by PostMessage";
   EXPECT_EQ(m_workspace.ToolLog(), "H: format --raw --force\n");
+  EXPECT_TRUE(ImageChecksOut(m_workspace.DiskImage(1), "plain"));
   EXPECT_EQ(view.events.back(), "message:恭喜您,还原成功!请弹出U盘重新插入即可!");
   EXPECT_FALSE(m_workspace.Exists("destro.bat") || m_workspace.Exists("vesk.fba"));
 }

@@ -1,5 +1,5 @@
 // Target listing with the real drives of the Wine prefix (H: removable, I:
-// fixed) and the stand-in tool listing image files through the command
+// fixed) and our formatting tool listing image files through the command
 // processor.
 
 #include <gtest/gtest.h>

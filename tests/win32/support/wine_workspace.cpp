@@ -1,5 +1,7 @@
 #include "wine_workspace.h"
 
+#include "linux_shell.h"
+
 #include <windows.h>
 
 #include <algorithm>
@@ -57,8 +59,12 @@ WineWorkspace::~WineWorkspace() {
   RemoveTree(m_diskDir);
 }
 
+std::string WineWorkspace::DiskImage(int number) const {
+  return m_diskDir + "hd" + std::to_string(number) + ".img";
+}
+
 void WineWorkspace::AddDisk(int number, unsigned long long bytes) const {
-  const std::string image = m_diskDir + "hd" + std::to_string(number) + ".img";
+  const std::string image = DiskImage(number);
   const HANDLE file = CreateFileA(image.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                   FILE_ATTRIBUTE_NORMAL, nullptr);
   LARGE_INTEGER size;
@@ -91,4 +97,14 @@ bool SameFileContent(const std::string& first, const std::string& second) {
       return false;
   }
   return a.eof() && b.eof();
+}
+
+::testing::AssertionResult ImageChecksOut(const std::string& image, const std::string& layout,
+                                          bool loaded) {
+  const LinuxShellResult checked =
+      RunLinuxShell(ShellWord(CHECK_IMAGE_SCRIPT) + " " + ShellWord(LinuxPathOf(image)) + " " +
+                    layout + (loaded ? " --loaded" : ""));
+  if (!checked.finished) return ::testing::AssertionFailure() << "check-image.sh did not finish";
+  if (checked.exitCode != 0) return ::testing::AssertionFailure() << checked.output;
+  return ::testing::AssertionSuccess() << checked.output;
 }

@@ -1,7 +1,9 @@
 #pragma once
 // A private temp directory and disk folder for one Windows test: sets TMP
-// and TEMP so that GetTempPathA reports the folder, and the stand-in tool's
-// environment (its disk images, drive letters and call log).
+// and TEMP so that GetTempPathA reports the folder, and the formatting
+// tool's environment (its disk images, drive letters and call log).
+
+#include <gtest/gtest.h>
 
 #include <string>
 
@@ -13,9 +15,10 @@ class WineWorkspace {
   ~WineWorkspace();
 
   const std::string& TempDir() const { return m_tempDir; }
-  // Adds disk image hdN.img of the given size.
+  // Adds disk image hdN.img of the given size, sparse.
   void AddDisk(int number, unsigned long long bytes) const;
-  // The lines the stand-in logged, one per call.
+  std::string DiskImage(int number) const;
+  // The lines the tool logged, one per call.
   std::string ToolLog() const;
   bool Exists(const std::string& name) const;
 
@@ -26,3 +29,8 @@ class WineWorkspace {
 
 // True when both files hold the same bytes.
 bool SameFileContent(const std::string& first, const std::string& second);
+
+// Whether the image holds the layout ("hdd", "zip", "plain"), by the
+// Linux tools of tests/disk/check-image.sh; with `loaded`, boot files too.
+::testing::AssertionResult ImageChecksOut(const std::string& image, const std::string& layout,
+                                          bool loaded = false);

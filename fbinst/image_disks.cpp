@@ -1,0 +1,107 @@
+#include "image_disks.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <sstream>
+
+#include "device_name.h"
+#include "image_file.h"
+
+namespace fbinst {
+namespace {
+
+// "hdN.img" gives N; anything else -1.
+int DiskNumberOfImage(const std::string& fileName) {
+  const std::string suffix = ".img";
+  if (fileName.size() <= 2 + suffix.size() || fileName.compare(0, 2, "hd") != 0 ||
+      fileName.compare(fileName.size() - suffix.size(), suffix.size(), suffix) != 0)
+    return -1;
+  const auto name = ParseDeviceName("(" + fileName.substr(0, fileName.size() - suffix.size()) + ")");
+  return name && !name->isDriveLetter ? name->diskNumber : -1;
+}
+
+class ImageDisk : public IDisk {
+ public:
+  ImageDisk(std::unique_ptr<ImageFile> file, std::string path)
+      : m_file(std::move(file)), m_path(std::move(path)) {}
+
+  std::uint64_t SectorCount() const override { return m_file->Size() / kSectorSize; }
+
+  Status Read(std::uint64_t lba, std::size_t sectors, unsigned char* out) override {
+    if (!InDisk(lba, sectors) || !m_file->ReadAt(lba * kSectorSize, sectors * kSectorSize, out))
+      return Failed("读取");
+    return Status::Ok();
+  }
+
+  Status Write(std::uint64_t lba, std::size_t sectors, const unsigned char* data) override {
+    if (!InDisk(lba, sectors) || !m_file->WriteAt(lba * kSectorSize, sectors * kSectorSize, data))
+      return Failed("写入");
+    return Status::Ok();
+  }
+
+  Status Commit() override { return m_file->Flush() ? Status::Ok() : Failed("写回"); }
+
+ private:
+  bool InDisk(std::uint64_t lba, std::size_t sectors) const {
+    return lba <= SectorCount() && sectors <= SectorCount() - lba;
+  }
+  Status Failed(const char* what) const {
+    return Status::Fail(ExitCode::kIoError, std::string(what) + "磁盘映像失败：" + m_path);
+  }
+
+  std::unique_ptr<ImageFile> m_file;
+  std::string m_path;
+};
+
+}  // namespace
+
+ImageDiskSystem::ImageDiskSystem(const std::string& folder, const std::string& driveMap)
+    : m_folder(folder) {
+  std::istringstream mappings(driveMap);
+  for (std::string mapping; std::getline(mappings, mapping, ';');) {
+    const std::size_t equals = mapping.find('=');
+    if (equals == std::string::npos) continue;
+    const auto drive = ParseDeviceName(mapping.substr(0, equals));
+    const auto disk = ParseDeviceName("(hd" + mapping.substr(equals + 1) + ")");
+    if (drive && drive->isDriveLetter && disk && !disk->isDriveLetter)
+      m_drives[drive->driveLetter] = disk->diskNumber;
+  }
+}
+
+std::unique_ptr<ImageDiskSystem> ImageDiskSystem::FromEnvironment() {
+  const char* folder = std::getenv("FBINST_DISKS");
+  if (!folder || !*folder) return nullptr;
+  const char* drives = std::getenv("FBINST_DRIVES");
+  return std::make_unique<ImageDiskSystem>(folder, drives ? drives : "");
+}
+
+Status ImageDiskSystem::ListDisks(std::vector<int>& numbers) {
+  numbers.clear();
+  for (const std::string& name : FileNamesIn(m_folder))
+    if (const int number = DiskNumberOfImage(name); number >= 0) numbers.push_back(number);
+  std::sort(numbers.begin(), numbers.end());
+  return Status::Ok();
+}
+
+Status ImageDiskSystem::Open(const std::string& device, bool forWriting,
+                             std::unique_ptr<IDisk>& disk) {
+  const auto name = ParseDeviceName(device);
+  int number = name ? name->diskNumber : -1;
+  if (name && name->isDriveLetter) {
+    const auto drive = m_drives.find(name->driveLetter);
+    number = drive == m_drives.end() ? -1 : drive->second;
+  }
+  const std::string path = PathIn(m_folder, "hd" + std::to_string(number) + ".img");
+  std::vector<int> offered;
+  ListDisks(offered);
+  if (number < 0 || std::find(offered.begin(), offered.end(), number) == offered.end())
+    return Status::Fail(ExitCode::kUnknownDisk, "找不到磁盘 " + device);
+  if (forWriting && ImageFile::IsWriteProtected(path))
+    return Status::Fail(ExitCode::kReadOnly, "磁盘 " + device + " 写保护，不能写入");
+  std::unique_ptr<ImageFile> file = ImageFile::Open(path, forWriting);
+  if (!file) return Status::Fail(ExitCode::kIoError, "无法打开磁盘映像：" + path);
+  disk = std::make_unique<ImageDisk>(std::move(file), path);
+  return Status::Ok();
+}
+
+}  // namespace fbinst

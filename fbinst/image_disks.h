@@ -1,0 +1,28 @@
+#pragma once
+#include <map>
+#include <memory>
+#include <string>
+
+#include "disk.h"
+
+// Disks that are image files, for tests and the demonstration: each file
+// hdN.img in the folder that FBINST_DISKS names is disk (hdN), and
+// FBINST_DRIVES maps drive letters to disk numbers ("H:=1;I:=2"). Every
+// image is offered; one without write permission is a write-protected disk.
+namespace fbinst {
+
+class ImageDiskSystem : public IDiskSystem {
+ public:
+  ImageDiskSystem(const std::string& folder, const std::string& driveMap);
+  // From FBINST_DISKS and FBINST_DRIVES; null when FBINST_DISKS is not set.
+  static std::unique_ptr<ImageDiskSystem> FromEnvironment();
+
+  Status ListDisks(std::vector<int>& numbers) override;
+  Status Open(const std::string& device, bool forWriting, std::unique_ptr<IDisk>& disk) override;
+
+ private:
+  std::string m_folder;
+  std::map<char, int> m_drives;
+};
+
+}  // namespace fbinst

@@ -1,0 +1,39 @@
+#include "mbr.h"
+
+#include <algorithm>
+
+#include "byte_order.h"
+
+namespace fbinst {
+
+Sector BuildMbr(const unsigned char* bootCode, std::size_t bootCodeBytes, std::uint32_t diskId,
+                const Area& partition, Geometry geometry) {
+  Sector mbr{};
+  std::copy_n(bootCode, std::min(bootCodeBytes, kBootCodeBytes), mbr.begin());
+  PutU32(&mbr[kDiskIdOffset], diskId);
+  unsigned char* entry = &mbr[kPartitionTableOffset];
+  entry[0] = 0x80;  // active: the partition a BIOS-era loader would boot
+  const auto first = EncodeChs(partition.lba, geometry);
+  const auto last = EncodeChs(partition.EndLba() - 1, geometry);
+  std::copy(first.begin(), first.end(), entry + 1);
+  entry[4] = kFat32LbaPartitionType;
+  std::copy(last.begin(), last.end(), entry + 5);
+  PutU32(entry + 8, static_cast<std::uint32_t>(partition.lba));
+  PutU32(entry + 12, static_cast<std::uint32_t>(partition.sectors));
+  mbr[kBootSignatureOffset] = 0x55;
+  mbr[kBootSignatureOffset + 1] = 0xAA;
+  return mbr;
+}
+
+bool HasBootSignature(const Sector& sector) {
+  return sector[kBootSignatureOffset] == 0x55 && sector[kBootSignatureOffset + 1] == 0xAA;
+}
+
+std::uint32_t DiskIdOf(const Sector& mbr) { return GetU32(&mbr[kDiskIdOffset]); }
+
+PartitionEntry FirstPartition(const Sector& mbr) {
+  const unsigned char* entry = &mbr[kPartitionTableOffset];
+  return {entry[0] == 0x80, entry[4], GetU32(entry + 8), GetU32(entry + 12)};
+}
+
+}  // namespace fbinst
