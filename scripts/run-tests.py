@@ -15,7 +15,8 @@ import time
 
 # A test's result line, as ctest prints it once the test has ended:
 #   " 9/11 Test  #9: e2e_soak .........***Failed   36.79 sec"
-RESULT = re.compile(r"^\s*\d+/\d+ Test\s+#\d+: (\S+) \.*\s*(?:\*\*\*)?(.+?)\s+[\d.]+ sec$")
+# A name may hold blanks (a parameterised test's "  # GetParam() = ...").
+RESULT = re.compile(r"^\s*\d+/\d+ Test\s+#\d+: (.*?) \.*(?:   |\*\*\*)(\S.*?)\s+[\d.]+ sec$")
 # Lines of ctest's own that end the output printed after a failed test.
 CTEST_LINE = re.compile(
     r"^(\s*\d+/\d+ Test\s+#|\s+Start\s+\d+: |\d+% tests passed|The following tests|"
