@@ -65,7 +65,9 @@ docs: dist
 run: dist
 	@scripts/run-program.sh $(WIN32_DIR)/wine dist/OrnakUSB.exe
 
+# The figures depend on the machine: each run says what it ran on.
 bench: build
+	@echo "Machine: $$(nproc) cores, load $$(cut -d' ' -f1-3 /proc/loadavg) (1, 5, 15 minutes)"
 	@scripts/bench-fbinst.sh $(NATIVE_DIR)
 	@scripts/bench-archive-write.sh $(WIN32_DIR)
 	@scripts/bench-startup.sh $(WIN32_DIR)

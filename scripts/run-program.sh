@@ -44,6 +44,6 @@ if ! wait_for_window "$program" 60 >/dev/null; then
 fi
 sleep 2  # its first paint
 shot="$wine_root/run-screenshot.png"
-screenshot "$shot"
+"$here/screenshot.sh" "$shot"
 echo "No DISPLAY here: the program ran for a few seconds on a private display and was ended;"
 echo "its screen is in $shot"

@@ -18,5 +18,5 @@ cd "$(dirname "$program")"
 wine "$program" >/dev/null 2>&1 &
 window=$(wait_for_window "$program" 60) || { echo "The program showed no window within 60 s" >&2; exit 1; }
 sleep 2  # its first paint
-screenshot "$out" "$window"
+"$here/screenshot.sh" "$out" "$window"
 echo "$out: $(identify -format '%w x %h' "$out")"

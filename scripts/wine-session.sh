@@ -1,6 +1,5 @@
 # Sourced by the Wine scripts after wine-env.sh: a private prefix and a
-# private display for one run, ended and removed when the script exits, and
-# screenshots of what that display shows.
+# private display for one run, ended and removed when the script exits.
 
 session_run=
 session_xvfb=
@@ -50,12 +49,4 @@ wait_for_window() {
     sleep 0.1
   done
   return 1
-}
-
-# screenshot FILE [X_WINDOW]: the whole screen, or one window with its
-# border, as the display shows it. xwd -root paints Wine's pop-ups (a
-# dropped list, a message box) black; ImageMagick's import does not. No
-# time stamps go into the file: the same screen gives the same bytes.
-screenshot() {
-  import -window "${2:-root}" -strip "$1"
 }

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <fstream>
+#include <random>
 #include <sstream>
 
 namespace {
@@ -39,12 +40,18 @@ std::string ShellWord(const std::string& word) {
 
 LinuxShellResult RunLinuxShell(const std::string& command, unsigned timeoutMs) {
   // Under /tmp (Wine's Z:), a path without blanks that both sides know.
-  static LONG runs = 0;
-  const std::string name = "wine-linux-shell-" + std::to_string(GetCurrentProcessId()) + "-" +
-                           std::to_string(InterlockedIncrement(&runs));
+  // Tests run side by side in prefixes of their own, where process ids
+  // repeat: the folder is claimed by creating it, under a random name.
+  std::random_device random;
+  std::string name;
+  for (unsigned attempt = 0;; ++attempt) {
+    name = "wine-linux-shell-" + std::to_string(random()) + "-" + std::to_string(attempt);
+    if (CreateDirectoryA(("Z:\\tmp\\" + name).c_str(), nullptr) ||
+        GetLastError() != ERROR_ALREADY_EXISTS)
+      break;
+  }
   const std::string windowsDir = "Z:\\tmp\\" + name + "\\";
   const std::string linuxDir = "/tmp/" + name + "/";
-  CreateDirectoryA(windowsDir.c_str(), nullptr);
   std::ofstream(windowsDir + "run.sh", std::ios::binary)
       << "export PATH=/usr/sbin:/usr/bin:/sbin:/bin LC_ALL=C\n{ " << command << "\n} >" << linuxDir << "output 2>&1\necho $? >" << linuxDir
       << "code.part && mv " << linuxDir << "code.part " << linuxDir << "code\n";
