@@ -4,6 +4,7 @@
 #   make test   build both, run every test tier
 #   make build  the native and the Windows build
 #   make dist   the Windows program at dist/OrnakUSB.exe
+#   make docs   the README's screenshot from the shipped program
 #   make bench  the benchmarks, with their ratios against a baseline
 #   make fuzz   both fuzz targets, ten million executions each
 # Release payloads: make dist FBINST_EXE=/path/fbinst.exe BOOT_ARCHIVE=/path/archive.fba
@@ -12,6 +13,10 @@
 NATIVE_DIR := build/native
 WIN32_DIR  := build/win32
 JOBS       ?= $(shell nproc)
+# Each step prints one line; what the tools print goes to a log here.
+LOGS       := build/logs
+STEP       := scripts/step.sh
+MAKEFLAGS  += --no-print-directory
 
 PAYLOAD_FLAGS := $(if $(FBINST_EXE),-DFBINST_EXE=$(abspath $(FBINST_EXE))) \
                  $(if $(BOOT_ARCHIVE),-DBOOT_ARCHIVE=$(abspath $(BOOT_ARCHIVE)))
@@ -19,33 +24,45 @@ PAYLOAD_FLAGS := $(if $(FBINST_EXE),-DFBINST_EXE=$(abspath $(FBINST_EXE))) \
 # release server from an earlier run.
 SERVER_FLAGS  := $(if $(UPDATE_SERVER),-DUPDATE_SERVER=$(UPDATE_SERVER),-UUPDATE_SERVER)
 
-.PHONY: setup build native win32 test dist run boot-demo bench fuzz clean
+.PHONY: setup build native win32 test dist docs run boot-demo bench fuzz clean
 
 setup:
 	@scripts/setup-host.sh
 
 native: setup
-	@cmake -S . -B $(NATIVE_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-	@cmake --build $(NATIVE_DIR) -j$(JOBS)
+	@$(STEP) "configure the native build" $(LOGS)/native-configure.log \
+	  cmake -S . -B $(NATIVE_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	@$(STEP) "build native" $(LOGS)/native-build.log cmake --build $(NATIVE_DIR) -j$(JOBS)
 
+# The configure step's lines on what the program carries are worth seeing.
 win32: setup
-	@cmake -S . -B $(WIN32_DIR) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw32.cmake \
+	@$(STEP) "configure the Windows build" $(LOGS)/win32-configure.log \
+	  cmake -S . -B $(WIN32_DIR) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw32.cmake \
 	  -DCMAKE_BUILD_TYPE=Release -DNATIVE_BUILD_DIR=$(abspath $(NATIVE_DIR)) \
-	  $(PAYLOAD_FLAGS) $(SERVER_FLAGS) >/dev/null
-	@cmake --build $(WIN32_DIR) -j$(JOBS)
+	  $(PAYLOAD_FLAGS) $(SERVER_FLAGS)
+	@sed -n 's/^-- \(.*payload: .*\|Update server: .*\)/  \1/p' $(LOGS)/win32-configure.log
+	@$(STEP) "build for Windows" $(LOGS)/win32-build.log cmake --build $(WIN32_DIR) -j$(JOBS)
 
 build: native win32
 
+# Every tier runs, even after one has failed; the target fails at the end.
 test: build
-	ctest --test-dir $(NATIVE_DIR) --output-on-failure -j$(JOBS)
-	ctest --test-dir $(WIN32_DIR) --output-on-failure -j$(JOBS)
-	fuzz/run.sh 20
+	@status=0; \
+	scripts/run-tests.py $(NATIVE_DIR) $(LOGS)/tests-native.log -j$(JOBS) || status=1; \
+	scripts/run-tests.py $(WIN32_DIR) $(LOGS)/tests-win32.log -j$(JOBS) || status=1; \
+	fuzz/run.sh 20 || status=1; \
+	exit $$status
 
+# The shipped program without its debug sections; the build tree keeps them.
 dist: win32
 	@mkdir -p dist/default
-	@cp $(WIN32_DIR)/ui/OrnakUSB.exe dist/OrnakUSB.exe
+	@i686-w64-mingw32-strip -o dist/OrnakUSB.exe $(WIN32_DIR)/ui/OrnakUSB.exe
 	@cp ui/default/2.html dist/default/2.html
 	@echo "dist/OrnakUSB.exe, dist/default/2.html"
+
+# The README's picture of the main window, taken from the shipped program.
+docs: dist
+	@scripts/screenshot-main-dialog.sh $(WIN32_DIR)/wine dist/OrnakUSB.exe docs/main-dialog.png
 
 run: dist
 	@scripts/run-program.sh $(WIN32_DIR)/wine dist/OrnakUSB.exe
@@ -53,7 +70,10 @@ run: dist
 boot-demo: setup
 	@/usr/bin/python3 scripts/boot-demo.py $(WIN32_DIR)/wine
 
+
+# The figures depend on the machine: each run says what it ran on.
 bench: build
+	@echo "Machine: $$(nproc) cores, load $$(cut -d' ' -f1-3 /proc/loadavg) (1, 5, 15 minutes)"
 	@scripts/bench-fbinst.sh $(NATIVE_DIR)
 	@scripts/bench-fbinst.sh $(NATIVE_DIR) 3 $(NATIVE_DIR)/payloads/boot-archive.fba
 	@/usr/bin/python3 bench/boot/boot_to_menu.py $(NATIVE_DIR) $(WIN32_DIR)

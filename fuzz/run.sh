@@ -9,7 +9,9 @@
 #   archive_reader_fuzz      the formatting tool's archive check (seeds in
 #                            fuzz/corpus-archive)
 # Inputs found go to build/fuzz/<target>/corpus, crashes to
-# build/fuzz/<target>/; the seeds in fuzz/corpus stay as they are.
+# build/fuzz/<target>/; the seeds in fuzz/corpus stay as they are. Each
+# target prints one line; libFuzzer's output goes to build/fuzz/<target>/
+# run.log, and a crash report is printed in full.
 # Usage: fuzz/run.sh [SECONDS]     each target for SECONDS (default 300)
 #        fuzz/run.sh --runs N      each target for N executions
 set -euo pipefail
@@ -21,21 +23,32 @@ else
 fi
 out="$root/build/fuzz"
 flags=(-std=c++17 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all
-       -D_GLIBCXX_ASSERTIONS)
+       -D_GLIBCXX_ASSERTIONS -Wall -Wextra -Werror)
 
 # build_target NAME SOURCES... (include folders come from $includes)
 build_target() {
   local name=$1; shift
   mkdir -p "$out/$name/corpus"
-  clang++ "${flags[@]}" "${includes[@]}" "$@" -o "$out/$name/$name"
+  "$root/scripts/step.sh" "build $name" "$out/$name/build.log" \
+    clang++ "${flags[@]}" "${includes[@]}" "$@" -o "$out/$name/$name"
 }
 
 # run_target NAME MAX_LEN [SEED_DIR]
 run_target() {
   local name=$1 max_len=$2; shift 2
-  echo "== $name"
+  local log="$out/$name/run.log" status=0
   "$out/$name/$name" "${limit[@]}" -max_len="$max_len" -timeout=10 \
-    -artifact_prefix="$out/$name/" -print_final_stats=1 "$out/$name/corpus" "$@"
+    -artifact_prefix="$out/$name/" -print_final_stats=1 "$out/$name/corpus" "$@" \
+    >"$log" 2>&1 || status=$?
+  local runs
+  runs=$(sed -n 's/^Done \([0-9]*\) runs in \([0-9]*\) second.*/\1 runs in \2 s/p' "$log")
+  if [ "$status" -eq 0 ]; then
+    printf '%-34s%s, no failure; log: %s\n' "fuzz $name" "${runs:-done}" "${log#"$root"/}"
+    return 0
+  fi
+  printf '%-34s%s; log: %s\n' "fuzz $name" "FAILED" "${log#"$root"/}"
+  grep -v -E '^#[0-9]+' "$log"  # the report without the progress lines
+  return "$status"
 }
 
 includes=(-I"$root/picture")
@@ -50,6 +63,8 @@ includes=(-I"$root" -I"$root/fbinst")
 build_target archive_reader_fuzz \
   "$root"/fbinst/{archive_reader,archive_format,crc32}.cpp "$root/fuzz/archive_reader_fuzz.cpp"
 
-run_target gif_splitter_fuzz 8192 "$root/fuzz/corpus"
-run_target script_composition_fuzz 4096
-run_target archive_reader_fuzz 4096 "$root/fuzz/corpus-archive"
+status=0
+run_target gif_splitter_fuzz 8192 "$root/fuzz/corpus" || status=1
+run_target script_composition_fuzz 4096 || status=1
+run_target archive_reader_fuzz 4096 "$root/fuzz/corpus-archive" || status=1
+exit "$status"

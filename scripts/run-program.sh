@@ -3,8 +3,8 @@
 # outlives the run (build/.../wine/run), set up for a demonstration: a
 # removable drive H: and a fixed drive I:, with the formatting tool's disk
 # images behind them (H: is disk (hd1), I: is (hd2)) and its call log. On
-# $DISPLAY when there is one; otherwise on a private Xvfb display, with a
-# screenshot after a few seconds.
+# $DISPLAY when there is one; otherwise on a private Xvfb display for a few
+# seconds, long enough for a screenshot of the whole screen, and then ended.
 # Usage: run-program.sh WINE_ROOT PROGRAM.exe
 set -euo pipefail
 here=$(dirname "$(realpath "$0")")
@@ -35,14 +35,15 @@ if [ -n "${DISPLAY:-}" ]; then
   exec wine "$program"
 fi
 
-exec {display_fd}<> <(:)
-Xvfb -displayfd "$display_fd" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb_pid=$!
-trap 'timeout 10 wineserver -k >/dev/null 2>&1 || true; kill $xvfb_pid 2>/dev/null || true' EXIT
-read -r -t 20 display_number <&"$display_fd"
-export DISPLAY=":$display_number"
+. "$here/wine-session.sh"
+use_private_display
 wine "$program" &
-sleep 5
+if ! wait_for_window "$program" 60 >/dev/null; then
+  echo "The program showed no window within 60 s" >&2
+  exit 1
+fi
+sleep 2  # its first paint
 shot="$wine_root/run-screenshot.png"
-xwd -root -silent -display "$DISPLAY" | convert xwd:- "$shot"
-echo "No DISPLAY here: the program ran on a private display; its screen is in $shot"
+"$here/screenshot.sh" "$shot"
+echo "No DISPLAY here: the program ran for a few seconds on a private display and was ended;"
+echo "its screen is in $shot"

@@ -8,7 +8,7 @@ packages=(
   locales
   g++-mingw-w64-i686-posix binutils-mingw-w64-i686 mingw-w64-i686-dev
   wine wine32:i386 wine64
-  xvfb x11-apps imagemagick icoutils
+  xvfb x11-apps x11-utils imagemagick icoutils
   fonts-wqy-microhei
   clang libclang-rt-14-dev libgif-dev
   libfreetype-dev pkg-config bc

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Prepares the template Wine prefix that every Windows prefix copies:
 # a private zh_CN locale, a Chinese dialog font with the metrics of the
-# program's design, no window decoration, no crash dialog, a removable
-# drive H: and a fixed drive I: backed by folders.
+# program's design, Wine's symbol font, no window decoration, no crash
+# dialog, a removable drive H: and a fixed drive I: backed by folders.
 # The template is made again whenever this set-up has changed since: its
 # marker .ready holds the set-up's fingerprint (template_fingerprint).
 # Usage: wine-prefix.sh WINE_ROOT
@@ -26,6 +26,12 @@ timeout 300 wineboot -i >/dev/null 2>&1 {lock}>&-  # wineserver must not keep th
 dialog_font_family="Ornak Dialog"
 /usr/bin/python3 "$here/make-dialog-font.py" /usr/share/fonts/truetype/wqy/wqy-microhei.ttc \
   "$WINEPREFIX/drive_c/windows/Fonts/ornak-dialog.ttf" "$dialog_font_family"
+
+# Windows draws the signs of captions, menus and scroll bars (close box,
+# check marks, arrows) with the Marlett font. This Wine looks for its own
+# fonts in a folder that Debian's fonts-wine does not fill, so the prefix
+# gets its own copy; without it a close box shows the letter "r".
+cp /usr/share/wine/fonts/marlett.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
 
 mkdir -p "$WINEPREFIX/drives/h" "$WINEPREFIX/drives/i"
 ln -sfn ../drives/h "$WINEPREFIX/dosdevices/h:"

@@ -7,29 +7,12 @@
 set -euo pipefail
 here=$(dirname "$(realpath "$0")")
 . "$here/wine-env.sh" "$1"
+. "$here/wine-session.sh"
 shift
 
 "$here/wine-prefix.sh" "$wine_root"  # quick when the template is up to date
-
-mkdir -p "$wine_root/runs"
-run=$(mktemp -d "$wine_root/runs/run.XXXXXX")
-export WINEPREFIX="$run/prefix"
-xvfb_pid=
-cleanup() {
-  timeout 10 wineserver -k >/dev/null 2>&1 || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$run"
-}
-trap cleanup EXIT
-cp -a "$wine_template" "$WINEPREFIX"
-
-# Xvfb picks a free display and tells its number through a descriptor.
-exec {display_fd}<> <(:)
-Xvfb -displayfd "$display_fd" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb_pid=$!
-read -r -t 20 display_number <&"$display_fd"
-exec {display_fd}<&-
-export DISPLAY=":$display_number"
+use_private_prefix
+use_private_display
 
 [ -n "${WINE_TEST_SETUP:-}" ] && "$WINE_TEST_SETUP"
 

@@ -286,8 +286,11 @@ BENCHMARK(CutAgainstPieces)->Arg(kSmallFrames)->Arg(kLargeFrames)->UseManualTime
 BENCHMARK(GiflibSlurp)->Arg(kSmallFrames)->Arg(kLargeFrames)->Unit(benchmark::kMillisecond);
 
 // The console table, then the ratios against the baselines of the same run.
+// A reporter of its own takes no colour from the command line: it has none,
+// so that a log holds no terminal codes.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
+  RatioReporter() : ConsoleReporter(OO_Tabular) {}
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     // With repetitions, the median stands for the benchmark; it comes

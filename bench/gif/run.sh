@@ -11,7 +11,7 @@ mkdir -p "$out"
 
 # The benchmark replaces operator new and delete with malloc and free to
 # count allocations; GCC 12 takes the pair for a mismatch of its own.
-g++ -std=c++17 -O2 -DNDEBUG -Wall -Wextra -Wno-mismatched-new-delete \
+g++ -std=c++17 -O2 -DNDEBUG -Wall -Wextra -Werror -Wno-mismatched-new-delete \
   -I"$root/picture" \
   "$root/picture/gif_stream_view.cpp" \
   "$root/bench/gif/big_animation.cpp" "$root/bench/gif/gif_bench.cpp" \

@@ -98,7 +98,8 @@ class SkinTest : public ProgramTest {
   // pressed button or the move loop has it.
   bool ProgramHoldsTheMouse() {
     DWORD process;
-    GUITHREADINFO info = {sizeof info};
+    GUITHREADINFO info = {};
+    info.cbSize = sizeof info;
     return GetGUIThreadInfo(GetWindowThreadProcessId(Main().Handle(), &process), &info) &&
            info.hwndCapture;
   }
@@ -232,6 +233,61 @@ TEST_F(SkinTest, BackgroundIsThePictureAndButtonsShowTheirFaces) {
   Start();
   EXPECT_EQ(BackgroundMismatches(), "");
   for (const Face& face : kFaces) EXPECT_EQ(FaceMismatch(face.id, face.normal), "");
+}
+
+// The background's faint slots frame the start, restore and exit buttons
+// where the dialog puts them: two pixels outside each button, with one
+// pixel of the panel between, on all four sides.
+TEST_F(SkinTest, ButtonSlotsFrameTheButtonsWhereTheyLie) {
+  Start();
+  const e2e::Screenshot shot = Shot();
+  const int uniformColumn = 24;  // of the lower panel: each row one colour there
+  for (int id : {IDC_START, IDC_RESTORE, IDC_EXIT}) {
+    const RECT button = ClientRectOf(id);
+    // Counts the pixels of the ring `margin` pixels outside the button that
+    // show the panel's plain row colour.
+    const auto plainOnRing = [&](int margin) {
+      const RECT ring{button.left - margin, button.top - margin, button.right + margin,
+                      button.bottom + margin};
+      int plain = 0, all = 0;
+      for (int y = ring.top; y < ring.bottom; ++y)
+        for (int x = ring.left; x < ring.right; ++x) {
+          if (x != ring.left && x != ring.right - 1 && y != ring.top && y != ring.bottom - 1) continue;
+          ++all;
+          plain += shot.PixelAt(x, y) == shot.PixelAt(uniformColumn, y);
+        }
+      return std::make_pair(plain, all);
+    };
+    const auto gap = plainOnRing(1), slot = plainOnRing(2), outside = plainOnRing(3);
+    EXPECT_EQ(slot.first, 0) << "control " << id << ": the slot is broken or shifted";
+    EXPECT_EQ(gap.first, gap.second) << "control " << id << ": the slot touches the face";
+    EXPECT_EQ(outside.first, outside.second) << "control " << id << ": the slot lies farther out";
+  }
+}
+
+// The close button shows the part of its face with the whole cross, in the
+// middle of the orange.
+TEST_F(SkinTest, CloseButtonShowsItsCrossWholeAndCentred) {
+  Start();
+  const e2e::Screenshot shot = Shot();
+  const RECT button = ClientRectOf(IDC_SKIN_CLOSE);
+  RECT cross{button.right, button.bottom, button.left - 1, button.top - 1};
+  for (int y = button.top; y < button.bottom; ++y)
+    for (int x = button.left; x < button.right; ++x) {
+      const COLORREF pixel = shot.PixelAt(x, y);
+      if (GetRValue(pixel) < 200 || GetGValue(pixel) < 200 || GetBValue(pixel) < 200) continue;
+      cross.left = std::min<LONG>(cross.left, x), cross.right = std::max<LONG>(cross.right, x);
+      cross.top = std::min<LONG>(cross.top, y), cross.bottom = std::max<LONG>(cross.bottom, y);
+    }
+  ASSERT_GE(cross.right - cross.left, 8) << "no cross on " << Describe(button);
+  EXPECT_GE(cross.left - button.left, 3) << "cut off on the left";
+  EXPECT_GE(button.right - 1 - cross.right, 3) << "cut off on the right";
+  EXPECT_GE(cross.top - button.top, 3);
+  EXPECT_GE(button.bottom - 1 - cross.bottom, 3);
+  EXPECT_LE(std::abs((cross.left + cross.right + 1) - (button.left + button.right)), 1)
+      << "centred from left to right";
+  EXPECT_LE(std::abs((cross.top + cross.bottom + 1) - (button.top + button.bottom)), 1)
+      << "centred from top to bottom";
 }
 
 TEST_F(SkinTest, HeldButtonShowsItsPressedFace) {

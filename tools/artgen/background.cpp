@@ -46,11 +46,11 @@ void draw_lower_panel(Image& image, const Font& font) {
   const Rect panel = skin::kLowerPanel;
   image.fill(panel, skin::lower_panel());
   image.outline(panel, solid(skin::kPanelOutline));
-  // The faint outlines where the buttons lie: the panel's row colour a third
-  // of the way towards its outline colour.
+  // The faint slots of the buttons: the panel's row colour a third of the
+  // way towards its outline colour.
   const Paint row_colour = skin::lower_panel();
-  for (const Rect& outline : skin::kButtonOutlines)
-    image.outline(outline, [&](int x, int y) { return mix(row_colour(x, y), skin::kPanelOutline, 1, 3); });
+  for (const Rect& slot : skin::kButtonSlots)
+    image.outline(slot, [&](int x, int y) { return mix(row_colour(x, y), skin::kPanelOutline, 1, 3); });
   draw_text_centred(image, font, kListPromptText, 15, Weight::kRegular, skin::kListPrompt, solid(skin::kLabelGreen));
 }
 

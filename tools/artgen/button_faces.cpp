@@ -76,12 +76,14 @@ Image draw_minimize(Face face) {
   return image;
 }
 
-// Close: a white cross on orange.
+// Close: a white cross on orange, centred in the columns the button shows.
 Image draw_close(Face face) {
   const bool pressed = face == Face::kPressed;
   Image image(kCloseFaceWidth, kTitleFaceHeight, pressed ? Rgba{200, 78, 22} : Rgba{240, 110, 36});
-  const double drop = pressed ? 1 : 0;
-  const Region cross = unite(stroke(18.2, 6.2 + drop, 28.8, 16.8 + drop, 2), stroke(28.8, 6.2 + drop, 18.2, 16.8 + drop, 2));
+  const double half_span = 5.3;
+  const double cx = skin::kCloseButton.width / 2.0, cy = skin::kCloseButton.height / 2.0 + (pressed ? 1 : 0);
+  const Region cross = unite(stroke(cx - half_span, cy - half_span, cx + half_span, cy + half_span, 2),
+                             stroke(cx + half_span, cy - half_span, cx - half_span, cy + half_span, 2));
   image.composite(0, 0, rasterise(cross, image.width(), image.height()), solid(skin::kWhite));
   return image;
 }

@@ -14,7 +14,6 @@ constexpr Rect kWhiteSheet{10, 89, 770, 463};
 constexpr Rect kBrowserBox{20, 99, 750, 325};
 constexpr Rect kLowerPanel{20, 434, 750, 108};
 constexpr Rect kListPrompt{136, 448, 88, 24};
-constexpr Rect kButtonOutlines[] = {{224, 472, 128, 32}, {360, 472, 104, 32}, {472, 472, 96, 32}};
 
 // Where the bitmap buttons lie.
 constexpr Rect kStartButton{224, 479, 130, 26};
@@ -22,6 +21,17 @@ constexpr Rect kRestoreButton{383, 479, 93, 26};
 constexpr Rect kExitButton{506, 479, 93, 26};
 constexpr Rect kRefreshButton{529, 450, 72, 21};
 constexpr Rect kMinimizeButton{730, 0, 30, 23};
+constexpr Rect kCloseButton{758, 0, 30, 23};
+
+// The faint slot of a main button: a 1-pixel frame around the button's
+// rectangle with one pixel of panel between, so it shows around the face.
+constexpr int kSlotMargin = 2;
+constexpr Rect slot_around(const Rect& button) {
+  return {button.left - kSlotMargin, button.top - kSlotMargin, button.width + 2 * kSlotMargin,
+          button.height + 2 * kSlotMargin};
+}
+constexpr Rect kButtonSlots[] = {slot_around(kStartButton), slot_around(kRestoreButton),
+                                 slot_around(kExitButton)};
 
 constexpr Rgba kWhite{255, 255, 255};
 // Text colour of the window's transparent labels; the painted prompt matches it.

@@ -46,21 +46,37 @@ DWORD CountKernelHandles(DWORD processId) {
   return count;
 }
 
+// The Wine prefix of a Linux process, from its environment ("" when none is
+// named): tests run side by side, each in a prefix of its own and each with
+// a program of the same name.
+std::string WinePrefixOf(const std::string& processFolder) {
+  std::ifstream environment(processFolder + "\\environ", std::ios::binary);
+  const std::string kVariable = "WINEPREFIX=";
+  std::string entry;
+  while (std::getline(environment, entry, '\0'))
+    if (entry.rfind(kVariable, 0) == 0) return entry.substr(kVariable.size());
+  return "";
+}
+
 // The Linux process of a Wine program carries the executable's file name
-// (cut to 15 characters) as its name.
+// (cut to 15 characters) as its name, and the prefix of the Wine session
+// that started it, which is this process's own.
 std::optional<long long> AnonymousResidentBytes(const std::string& executable) {
   std::string name = executable.substr(executable.find_last_of("\\/") + 1).substr(0, 15);
+  const std::string ownPrefix = WinePrefixOf("Z:\\proc\\self");
   WIN32_FIND_DATAA found;
   const HANDLE search = FindFirstFileA("Z:\\proc\\*", &found);
   if (search == INVALID_HANDLE_VALUE) return std::nullopt;
   std::optional<long long> bytes;
   do {
     if (found.cFileName[0] < '0' || found.cFileName[0] > '9') continue;
-    std::ifstream status(std::string("Z:\\proc\\") + found.cFileName + "\\status");
+    const std::string folder = std::string("Z:\\proc\\") + found.cFileName;
+    std::ifstream status(folder + "\\status");
     std::string line;
     bool ours = false;
     while (std::getline(status, line)) {
-      if (line.rfind("Name:", 0) == 0) ours = line.find(name) != std::string::npos;
+      if (line.rfind("Name:", 0) == 0)
+        ours = line.find(name) != std::string::npos && WinePrefixOf(folder) == ownPrefix;
       if (ours && line.rfind("RssAnon:", 0) == 0) bytes = std::stoll(line.substr(8)) * 1024;
     }
   } while (!bytes && FindNextFileA(search, &found));

@@ -18,7 +18,14 @@ constexpr Span kWhiteSheet{10, 89, 779, 551};
 constexpr Span kBrowserBox{20, 99, 769, 423};
 constexpr Span kLowerPanel{20, 434, 769, 541};
 constexpr Span kPrompt{136, 448, 223, 471};
-constexpr Span kButtonOutlines[] = {{224, 472, 351, 503}, {360, 472, 463, 503}, {472, 472, 567, 503}};
+// The start, restore and exit buttons at the design layout; each has a
+// faint slot two pixels outside it, with one pixel of panel between.
+constexpr Span kMainButtons[] = {{224, 479, 353, 504}, {383, 479, 475, 504}, {506, 479, 598, 504}};
+constexpr Span SlotAround(const Span& button) {
+  return {button.left - 2, button.top - 2, button.right + 2, button.bottom + 2};
+}
+constexpr Span kButtonSlots[] = {SlotAround(kMainButtons[0]), SlotAround(kMainButtons[1]),
+                                 SlotAround(kMainButtons[2])};
 constexpr int kGradientTop = 436, kGradientBottom = 540;
 constexpr int kUniformLeft = 24, kUniformRight = 767;
 
@@ -51,13 +58,13 @@ TEST_F(Background, LowerPanelFadesFromPaleGreenToWhite) {
   }
 }
 
-TEST_F(Background, LowerPanelRowsAreOneColourOutsidePromptAndButtonOutlines) {
+TEST_F(Background, LowerPanelRowsAreOneColourOutsidePromptAndButtonSlots) {
   for (int y = kLowerPanel.top + 1; y < kLowerPanel.bottom; ++y) {
     const Colour row_colour = bmp().at(kUniformLeft, y);
     int stray = 0;
     for (int x = kUniformLeft; x <= kUniformRight; ++x) {
       bool excepted = kPrompt.contains(x, y);
-      for (const Span& outline : kButtonOutlines) excepted = excepted || outline.on_edge(x, y);
+      for (const Span& slot : kButtonSlots) excepted = excepted || slot.on_edge(x, y);
       if (!excepted && bmp().at(x, y) != row_colour) ++stray;
     }
     EXPECT_EQ(stray, 0) << "row " << y;
@@ -78,11 +85,11 @@ TEST_F(Background, PromptIsPaintedInDarkGreenWithinItsBox) {
   EXPECT_LT(darkest.luminance(), 120);
 }
 
-TEST_F(Background, ButtonOutlinesAreFaint) {
-  for (const Span& outline : kButtonOutlines) {
-    for (int y = outline.top; y <= outline.bottom; ++y)
-      for (int x = outline.left; x <= outline.right; ++x) {
-        if (!outline.on_edge(x, y)) continue;
+TEST_F(Background, ButtonSlotsAreFaintFramesAroundTheirButtons) {
+  for (const Span& slot : kButtonSlots) {
+    for (int y = slot.top; y <= slot.bottom; ++y)
+      for (int x = slot.left; x <= slot.right; ++x) {
+        if (!slot.on_edge(x, y)) continue;
         const Colour c = bmp().at(x, y), panel = bmp().at(kUniformLeft, y);
         ASSERT_NE(c, panel) << "outline missing at " << x << "," << y;
         ASSERT_LT(std::abs(c.luminance() - panel.luminance()), 40) << "not faint at " << x << "," << y;

@@ -73,28 +73,47 @@ TEST(ButtonFaces, PressedFacesAreDarkerThanNormalOnes) {
   }
 }
 
-TEST(ButtonFaces, TitleButtonSignsLieInTheirShownColumns) {
-  struct TitleButton {
-    const char* button;
-    int first_column, last_column;
-    bool (*background_matches)(Colour);
-  };
-  const TitleButton kTitleButtons[] = {
-      {"btn_minimize", 12, 25, [](Colour c) { return c.greenish(); }},
-      {"btn_close", 17, 29, [](Colour c) { return c.r > c.g + 60 && c.g > c.b; }},  // orange
-  };
-  for (const TitleButton& title : kTitleButtons) {
-    for (const char* state : {"normal", "pressed"}) {
-      SCOPED_TRACE(std::string(title.button) + " " + state);
-      const art::Bitmap bmp = face(title.button, state);
-      const Span sign = white_ink(bmp, {0, 0, bmp.width - 1, bmp.height - 1});
-      ASSERT_GE(sign.right, sign.left) << "no white sign";
-      EXPECT_GE(sign.left, title.first_column);
-      EXPECT_LE(sign.right, title.last_column);
-      EXPECT_GE(sign.right - sign.left, 10);
-      for (int x : {0, bmp.width - 1})
-        for (int y : {0, bmp.height - 1}) EXPECT_TRUE(title.background_matches(bmp.at(x, y))) << x << "," << y;
-    }
+// The title buttons show the left 30 of their bitmaps' columns, all 23 rows.
+constexpr int kTitleShownWidth = 30, kTitleHeight = 23;
+
+bool is_orange(Colour c) { return c.r > c.g + 60 && c.g > c.b; }
+
+TEST(ButtonFaces, MinimiseBarLiesInItsShownColumns) {
+  for (const char* state : {"normal", "pressed"}) {
+    SCOPED_TRACE(state);
+    const art::Bitmap bmp = face("btn_minimize", state);
+    const Span bar = white_ink(bmp, {0, 0, bmp.width - 1, bmp.height - 1});
+    ASSERT_GE(bar.right, bar.left) << "no white bar";
+    EXPECT_GE(bar.left, 12);
+    EXPECT_LE(bar.right, 25);
+    EXPECT_GE(bar.right - bar.left, 10);
+    for (int x : {0, bmp.width - 1})
+      for (int y : {0, bmp.height - 1}) EXPECT_TRUE(bmp.at(x, y).greenish()) << x << "," << y;
+  }
+}
+
+// Whole, with orange around it, and centred in what the button shows; the
+// pressed cross one row lower.
+TEST(ButtonFaces, CloseCrossIsWholeAndCentredInTheShownPart) {
+  for (const char* state : {"normal", "pressed"}) {
+    SCOPED_TRACE(state);
+    const art::Bitmap bmp = face("btn_close", state);
+    const Span shown{0, 0, kTitleShownWidth - 1, kTitleHeight - 1};
+    const Span cross = white_ink(bmp, {0, 0, bmp.width - 1, bmp.height - 1});
+    ASSERT_GE(cross.right, cross.left) << "no white cross";
+    EXPECT_GE(cross.right - cross.left, 10);
+    // Centred on 30 columns and on 23 rows, a square cross covers an even
+    // count of columns and an odd count of rows.
+    EXPECT_LE(std::abs((cross.right - cross.left) - (cross.bottom - cross.top)), 1) << "square";
+    EXPECT_GE(cross.left, shown.left + 3);
+    EXPECT_LE(cross.right, shown.right - 3);
+    const int drop = std::string(state) == "pressed" ? 1 : 0;
+    EXPECT_LE(std::abs((cross.left + cross.right + 1) / 2.0 - kTitleShownWidth / 2.0), 0.5);
+    EXPECT_LE(std::abs((cross.top + cross.bottom + 1) / 2.0 - (kTitleHeight / 2.0 + drop)), 0.5);
+    for (int x = shown.left; x <= shown.right; ++x)
+      for (int y : {shown.top, shown.bottom}) EXPECT_TRUE(is_orange(bmp.at(x, y))) << x << "," << y;
+    for (int y = shown.top; y <= shown.bottom; ++y)
+      for (int x : {shown.left, shown.right}) EXPECT_TRUE(is_orange(bmp.at(x, y))) << x << "," << y;
   }
 }
 

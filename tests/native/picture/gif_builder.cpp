@@ -1,7 +1,6 @@
 #include "gif_builder.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace gif_builder {
 namespace {
@@ -87,8 +86,8 @@ Bytes SubBlocks(const Bytes& data) {
 
 Bytes Head(std::uint16_t width, std::uint16_t height, unsigned tableEntries,
            const char* version) {
-  Bytes out{'G', 'I', 'F'};
-  out.insert(out.end(), version, version + std::strlen(version));
+  const std::string signature = std::string("GIF") + version;
+  Bytes out(signature.begin(), signature.end());
   PutU16(out, width);
   PutU16(out, height);
   out.push_back(TableBits(tableEntries));
@@ -133,12 +132,8 @@ Bytes Comment(const std::string& text) {
 }
 
 Bytes Looping() {
-  Bytes out{0x21, 0xFF, 0x0B};
-  const char identifier[] = "NETSCAPE2.0";
-  out.insert(out.end(), identifier, identifier + 11);
-  const Bytes loopForever{3, 1, 0, 0, 0};
-  out.insert(out.end(), loopForever.begin(), loopForever.end());
-  return out;
+  const std::string identifier = "NETSCAPE2.0";
+  return Concat({{0x21, 0xFF, 0x0B}, Bytes(identifier.begin(), identifier.end()), {3, 1, 0, 0, 0}});
 }
 
 Bytes PlainText(const std::string& text) {

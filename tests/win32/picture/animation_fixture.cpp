@@ -15,11 +15,24 @@ std::vector<AnimationControlTest::Sighting> AnimationControlTest::Watch(DWORD ms
       [&] {
         PixelImage image = OnScreen();
         if (sightings.empty() || sightings.back().image != image)
-          sightings.push_back({GetTickCount64(), std::move(image)});
+          sightings.push_back({NowMs(), std::move(image)});
         return false;
       },
       ms);
   return sightings;
+}
+
+bool AnimationControlTest::ChangesSoon(std::size_t changes) const {
+  PixelImage last = OnScreen();
+  std::size_t seen = 0;
+  return MainDialogHost::PumpUntil(
+      [&] {
+        PixelImage now = OnScreen();
+        if (now != last) ++seen;
+        last = std::move(now);
+        return seen >= changes;
+      },
+      5000);
 }
 
 bool AnimationControlTest::ShowsSoon(const PixelImage& image) const {
@@ -32,7 +45,8 @@ bool AnimationControlTest::FirstFrameDrawn() const {
 
 int AnimationControlTest::ThreadsOfThisProcess() const {
   const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
-  THREADENTRY32 entry = {sizeof entry};
+  THREADENTRY32 entry = {};
+  entry.dwSize = sizeof entry;
   int count = 0;
   for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry))
     if (entry.th32OwnerProcessID == GetCurrentProcessId()) ++count;

@@ -11,6 +11,7 @@
 
 #include "composed_animation.h"
 #include "main_dialog_host.h"
+#include "performance_clock.h"
 #include "test_picture.h"
 
 class AnimationControlTest : public ::testing::Test {
@@ -18,12 +19,15 @@ class AnimationControlTest : public ::testing::Test {
   AnimationControlTest();
 
   struct Sighting {
-    ULONGLONG ms;
+    double ms;  // NowMs()
     PixelImage image;
   };
   // Watches the screen over the control for `ms`, pumping the dialog's
   // messages, and records every change of what it shows.
   std::vector<Sighting> Watch(DWORD ms) const;
+  // Pumps until the screen over the control has changed `changes` times,
+  // within a bound that only a control that stands still reaches.
+  bool ChangesSoon(std::size_t changes) const;
   // Pumps until the screen over the control shows `image`.
   bool ShowsSoon(const PixelImage& image) const;
   PixelImage OnScreen() const { return ScreenImage(picture.m_hWnd); }

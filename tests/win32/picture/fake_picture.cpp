@@ -1,15 +1,8 @@
 #include "fake_picture.h"
 
-HeldUpPicture::HeldUpPicture()
-    : m_hRenderBegun(CreateEventA(nullptr, TRUE, FALSE, nullptr)),
-      m_hLetRenderFinish(CreateEventA(nullptr, TRUE, FALSE, nullptr)) {}
+#include "performance_clock.h"
 
-HeldUpPicture::~HeldUpPicture() {
-  CloseHandle(m_hRenderBegun);
-  CloseHandle(m_hLetRenderFinish);
-}
-
-HRESULT HeldUpPicture::QueryInterface(REFIID iid, void** object) {
+HRESULT FakePicture::QueryInterface(REFIID iid, void** object) {
   if (iid != IID_IUnknown && iid != IID_IPicture) {
     *object = nullptr;
     return E_NOINTERFACE;
@@ -19,14 +12,23 @@ HRESULT HeldUpPicture::QueryInterface(REFIID iid, void** object) {
   return S_OK;
 }
 
-HRESULT HeldUpPicture::get_Width(OLE_XSIZE_HIMETRIC* width) {
+HRESULT FakePicture::get_Width(OLE_XSIZE_HIMETRIC* width) {
   *width = 2540;
   return S_OK;
 }
 
-HRESULT HeldUpPicture::get_Height(OLE_YSIZE_HIMETRIC* height) {
+HRESULT FakePicture::get_Height(OLE_YSIZE_HIMETRIC* height) {
   *height = 2540;
   return S_OK;
+}
+
+HeldUpPicture::HeldUpPicture()
+    : m_hRenderBegun(CreateEventA(nullptr, TRUE, FALSE, nullptr)),
+      m_hLetRenderFinish(CreateEventA(nullptr, TRUE, FALSE, nullptr)) {}
+
+HeldUpPicture::~HeldUpPicture() {
+  CloseHandle(m_hRenderBegun);
+  CloseHandle(m_hLetRenderFinish);
 }
 
 HRESULT HeldUpPicture::Render(HDC, LONG, LONG, LONG, LONG, OLE_XPOS_HIMETRIC, OLE_YPOS_HIMETRIC,
@@ -35,5 +37,19 @@ HRESULT HeldUpPicture::Render(HDC, LONG, LONG, LONG, LONG, OLE_XPOS_HIMETRIC, OL
   SetEvent(m_hRenderBegun);
   WaitForSingleObject(m_hLetRenderFinish, INFINITE);
   m_bRenderFinished = true;
+  return S_OK;
+}
+
+std::vector<double> TimedPicture::RenderTimes() const {
+  return std::vector<double>(m_times.begin(), m_times.begin() + m_nNoted);
+}
+
+HRESULT TimedPicture::Render(HDC, LONG, LONG, LONG, LONG, OLE_XPOS_HIMETRIC, OLE_YPOS_HIMETRIC,
+                             OLE_XSIZE_HIMETRIC, OLE_YSIZE_HIMETRIC, LPCRECT) {
+  const std::size_t noted = m_nNoted;
+  if (noted < m_times.size()) {
+    m_times[noted] = NowMs();
+    m_nNoted = noted + 1;
+  }
   return S_OK;
 }

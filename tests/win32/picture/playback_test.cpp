@@ -6,8 +6,11 @@
 
 #include <windows.h>
 
+#include <algorithm>
+
 #include "animation_fixture.h"
 #include "bitmap_file.h"
+#include "fake_picture.h"
 #include "gif_builder.h"
 
 namespace {
@@ -15,6 +18,9 @@ namespace {
 using namespace gif_builder;
 
 constexpr int kBusyFrames = 20;
+constexpr double kBusyFrameMs = 70;
+// A timed wait may end within the millisecond before its time.
+constexpr double kWaitSlackMs = 1;
 
 SIZE WindowSize(HWND window) {
   RECT rect;
@@ -43,6 +49,7 @@ TEST_F(AnimationControlTest, BusyAnimationPlaysItsFramesInOrderWithTheirDelays) 
   EXPECT_TRUE(picture.Canvas().IsAll(colours.menu)) << "a fresh canvas is in the menu colour";
   EXPECT_EQ(picture.m_crFill, colours.buttonFace);
 
+  const double startedMs = NowMs();
   EXPECT_FALSE(picture.StartPlayback()) << "an animation is no still picture";
   const std::vector<Sighting> sightings = Watch(4500);
   picture.StopPlayback();
@@ -52,8 +59,8 @@ TEST_F(AnimationControlTest, BusyAnimationPlaysItsFramesInOrderWithTheirDelays) 
   // button face that the wrap and frame 20's disposal clear to.
   long long previous = -1;
   int cycle = 0, unknown = 0, laterCycleFrames = 0;
-  ULONGLONG firstMs = 0, lastMs = 0;
-  long long firstPosition = -1, lastPosition = -1;
+  double lastMs = 0;
+  long long lastPosition = -1;
   for (const Sighting& sighting : sightings) {
     const int position = expected.PositionOf(sighting.image);
     // Before the first frame: the screen before the load, or the fresh
@@ -69,12 +76,11 @@ TEST_F(AnimationControlTest, BusyAnimationPlaysItsFramesInOrderWithTheirDelays) 
     const long long absolute = static_cast<long long>(cycle) * kBusyFrames + frame;
     if (previous < 0) {
       EXPECT_EQ(position, 0) << "playback begins with frame 1 on the menu colour";
-      firstMs = sighting.ms;
-      firstPosition = absolute;
     }
     if (cycle > 0) {
-      if (expected.FirstCycle(frame) != expected.LaterCycle(frame))
+      if (expected.FirstCycle(frame) != expected.LaterCycle(frame)) {
         EXPECT_GE(position, kBusyFrames) << "frame " << frame + 1 << " of cycle " << cycle + 1;
+      }
       ++laterCycleFrames;
     }
     previous = absolute;
@@ -82,13 +88,15 @@ TEST_F(AnimationControlTest, BusyAnimationPlaysItsFramesInOrderWithTheirDelays) 
     lastPosition = absolute;
   }
   EXPECT_EQ(unknown, 0) << "images that are no frame of the animation";
+  // Too slow: 4.5 s hold three cycles of 1.4 s, so even wake-ups late by
+  // 1.5 s in all reach the third.
   EXPECT_GE(cycle, 2) << "4.5 s hold three cycles of 1.4 s";
   EXPECT_GT(laterCycleFrames, 0);
-  ASSERT_GT(lastPosition, firstPosition + kBusyFrames);
-  const double msPerFrame =
-      static_cast<double>(lastMs - firstMs) / static_cast<double>(lastPosition - firstPosition);
-  EXPECT_GE(msPerFrame, 66.0) << "each frame waits its 70 ms";
-  EXPECT_LE(msPerFrame, 150.0);
+  // Too fast: a frame cannot show before the waits of all frames before it
+  // have passed since the start, and a late wake-up of the playback thread
+  // or of this one only makes it show later.
+  EXPECT_GE(lastMs - startedMs, static_cast<double>(lastPosition) * (kBusyFrameMs - kWaitSlackMs))
+      << lastPosition << " frames after the start: each frame waits its " << kBusyFrameMs << " ms";
 }
 
 TEST_F(AnimationControlTest, StoppedControlKeepsItsFrameAndASecondLoadStartsAgainAtFrameOne) {
@@ -127,12 +135,12 @@ TEST_F(AnimationControlTest, StoppingWithoutAThreadIsHarmlessAndPlaybackResumesA
 
   ASSERT_TRUE(picture.LoadGifResource());
   picture.StartPlayback();
-  EXPECT_GE(Watch(500).size(), 3u);
+  EXPECT_TRUE(ChangesSoon(3));
   picture.StopPlayback();
   // Stopped to Playing without a load: the stop left neither its flag nor
   // its event set.
   picture.StartPlayback();
-  EXPECT_GE(Watch(500).size(), 3u) << "playback goes on from the frame it stopped on";
+  EXPECT_TRUE(ChangesSoon(3)) << "playback goes on from the frame it stopped on";
 }
 
 TEST_F(AnimationControlTest, StopDuringALongDelayReturnsOnceTheThreadHasSeenIt) {
@@ -142,33 +150,34 @@ TEST_F(AnimationControlTest, StopDuringALongDelayReturnsOnceTheThreadHasSeenIt) 
   const PixelImage firstFrame = picture.Canvas();
   const ULONGLONG before = GetTickCount64();
   picture.StopPlayback();
-  EXPECT_LT(GetTickCount64() - before, 2000u) << "not the 655 s delay, nor the 5 s bound";
+  EXPECT_LT(GetTickCount64() - before, 4500u) << "not the 655 s delay, nor the 5 s bound";
   EXPECT_EQ(picture.Canvas(), firstFrame);
   EXPECT_EQ(picture.m_nFrameIndex, 0u);
 }
 
 // A frame without a graphic control extension waits 100 ms, like delays 0
-// to 4, instead of holding until playback stops.
+// to 4, instead of holding until playback stops. Timed where the playback
+// thread draws: a late wake-up only makes a frame last longer, while a
+// wait of 50 or 0 ms makes one shorter, and at 1 s ten frames take 9 s.
 TEST_F(AnimationControlTest, FramesWithoutGraphicControlExtensionAdvanceEvery100ms) {
   ASSERT_TRUE(picture.Load(TwoColourAnimation({}, {})));
-  ASSERT_EQ(picture.m_frames.at(0).delay, -1);
+  TimedPicture timed;
+  for (GifFrame& frame : picture.m_frames) {
+    ASSERT_EQ(frame.delay, -1);
+    frame.picture->Release();
+    frame.picture = &timed;
+    timed.AddRef();
+  }
   picture.StartPlayback();
-  ASSERT_TRUE(FirstFrameDrawn());
-  std::vector<ULONGLONG> changes;
-  PixelImage last = picture.Canvas();
-  MainDialogHost::PumpUntil(
-      [&] {
-        PixelImage now = picture.Canvas();
-        if (now != last) changes.push_back(GetTickCount64());
-        last = std::move(now);
-        return changes.size() == 9;
-      },
-      5000);
-  picture.StopPlayback();
-  ASSERT_EQ(changes.size(), 9u) << "the frames alternate";
-  const double msPerFrame = static_cast<double>(changes.back() - changes.front()) / 8;
-  EXPECT_GE(msPerFrame, 95.0);
-  EXPECT_LE(msPerFrame, 250.0);
+  constexpr std::size_t kFrames = 10;
+  const bool drawn =
+      MainDialogHost::PumpUntil([&] { return timed.RenderTimes().size() >= kFrames; }, 5000);
+  picture.ReleasePicture();
+  ASSERT_TRUE(drawn) << "10 frames of 100 ms within 5 s; drawn: " << timed.RenderTimes().size();
+  const std::vector<double> times = timed.RenderTimes();
+  double shortest = times[1] - times[0];
+  for (std::size_t i = 2; i < times.size(); ++i) shortest = std::min(shortest, times[i] - times[i - 1]);
+  EXPECT_GE(shortest, 100 - kWaitSlackMs) << "each frame waits its 100 ms";
 }
 
 TEST(FrameWaitTest, DelaysInHundredthsBecomeMilliseconds) {

@@ -91,7 +91,7 @@ TEST_F(AnimationControlTest, PaintDuringAFramesWaitIsNotHeldUp) {
   const ULONGLONG before = GetTickCount64();
   InvalidateRect(picture.m_hWnd, nullptr, FALSE);
   UpdateWindow(picture.m_hWnd);
-  EXPECT_LT(GetTickCount64() - before, 2000u);
+  EXPECT_LT(GetTickCount64() - before, 30000u) << "held up by the frame's wait of 655 s";
   picture.StopPlayback();
 }
 
