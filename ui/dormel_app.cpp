@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include "dll_preloader.h"
 #include "dormel_dlg.h"
 #include "single_instance.h"
 #include "startup_marks.h"
@@ -22,6 +23,7 @@ BOOL CdormelApp::InitInstance() {
     instance.ActivateRunningCopy();
     return FALSE;
   }
+  StartPreloadingDlls();
   INITCOMMONCONTROLSEX classes = {sizeof classes, ICC_WIN95_CLASSES};
   InitCommonControlsEx(&classes);
   CWinApp::InitInstance();
