@@ -28,7 +28,7 @@ struct Download {
 void RunDownload(const std::shared_ptr<Download>& download) {
   const HRESULT com = late::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
   const bool arrived = late::URLDownloadToFileA(nullptr, download->url.c_str(),
-                                          download->privatePath.c_str(), 0, nullptr) == S_OK;
+                                                download->privatePath.c_str(), 0, nullptr) == S_OK;
   if (SUCCEEDED(com)) late::CoUninitialize();
   std::lock_guard<std::mutex> lock(download->mutex);
   if (download->abandoned) {
