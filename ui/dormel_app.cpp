@@ -3,9 +3,9 @@
 #include <windows.h>
 #include <commctrl.h>
 
-#include "dll_preloader.h"
 #include "dormel_dlg.h"
 #include "single_instance.h"
+#include "start_preloader.h"
 #include "startup_marks.h"
 
 CdormelApp theApp;
@@ -23,7 +23,7 @@ BOOL CdormelApp::InitInstance() {
     instance.ActivateRunningCopy();
     return FALSE;
   }
-  StartPreloadingDlls();
+  StartPreloading();
   INITCOMMONCONTROLSEX classes = {sizeof classes, ICC_WIN95_CLASSES};
   InitCommonControlsEx(&classes);
   CWinApp::InitInstance();

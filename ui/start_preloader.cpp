@@ -1,7 +1,8 @@
-#include "dll_preloader.h"
+#include "start_preloader.h"
 
 #include <windows.h>
 
+#include "dormel_dlg.h"
 #include "frame/system_dlls.h"
 #include "res/resource_ids.h"
 
@@ -18,15 +19,16 @@ void LoadBrowserControlServer() {
 }
 
 // The DLLs stay loaded for the program's life, as they would anyway.
-DWORD WINAPI PreloadDlls(void*) {
+DWORD WINAPI Preload(void*) {
   for (const char* dll : late::kDlls) LoadLibraryA(dll);
   LoadBrowserControlServer();
+  CdormelDlg::PreloadSkinPictures();
   return 0;
 }
 
 }  // namespace
 
-void StartPreloadingDlls() {
-  if (const HANDLE thread = CreateThread(nullptr, 0, PreloadDlls, nullptr, 0, nullptr))
+void StartPreloading() {
+  if (const HANDLE thread = CreateThread(nullptr, 0, Preload, nullptr, 0, nullptr))
     CloseHandle(thread);
 }
