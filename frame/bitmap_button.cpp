@@ -1,11 +1,12 @@
 #include "bitmap_button.h"
 
+#include "program_bitmaps.h"
+
 BOOL CBitmapButton::LoadBitmaps(UINT normalId, UINT selectedId, UINT focusId, UINT disabledId) {
   ReleaseBitmaps();
-  const HINSTANCE module = GetModuleHandleW(nullptr);
   const UINT ids[kFaceCount] = {normalId, selectedId, focusId, disabledId};
   for (int face = kNormal; face < kFaceCount; ++face)
-    if (ids[face]) m_bitmaps[face] = LoadBitmapW(module, MAKEINTRESOURCEW(ids[face]));
+    if (ids[face]) m_bitmaps[face] = LoadProgramBitmap(ids[face]);
   return m_bitmaps[kNormal] != nullptr;
 }
 

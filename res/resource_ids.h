@@ -13,6 +13,8 @@
 
 // Controls of the main dialog.
 #define IDC_BROWSER 1000
+// The class id of control 1000, the web browser control.
+#define WEB_BROWSER_CLASS "{8856F961-340A-11D0-A96B-00C04FD705A2}"
 #define IDC_REFRESH 1003
 #define IDC_RADIO_HDD 1004
 #define IDC_RADIO_ZIP 1005

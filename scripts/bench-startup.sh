@@ -8,7 +8,7 @@ set -euo pipefail
 here=$(dirname "$(realpath "$0")")
 build=$(realpath "$1")
 winpath() { echo "Z:${1//\//\\}"; }
-"$here/wine-test.sh" "$build/wine" "$build/bench/startup/startup_bench.exe" 9 \
+"$here/wine-test.sh" "$build/wine" "$build/bench/startup/startup_bench.exe" 21 \
   "$(winpath "$build/ui/OrnakUSB.exe")" "$(winpath "$build/bench/startup/minimal_dialog.exe")" \
   "$(winpath "$build/bench/startup/OrnakUSB_startup_probe.exe")" |
   tr -d '\r' | sed '1s/$/ (goal: ratio <= 1.3)/'

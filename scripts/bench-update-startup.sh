@@ -17,7 +17,7 @@ export BENCH_BUILD=$build BENCH_SCRIPTS=$here
   closed_port=$(python3 -c "import socket; s = socket.socket(); s.bind((\"127.0.0.1\", 0)); print(s.getsockname()[1])")
   measure() {  # LABEL PROXY_PORT GOAL
     http_proxy="http://127.0.0.1:$2" "$BENCH_SCRIPTS/wine-test.sh" "$BENCH_BUILD/wine" \
-      "$BENCH_BUILD/bench/startup/startup_bench.exe" 15 \
+      "$BENCH_BUILD/bench/startup/startup_bench.exe" 21 \
       "$(winpath "$BENCH_BUILD/tests/e2e/OrnakUSB_update_test.exe")" \
       "$(winpath "$BENCH_BUILD/bench/startup/minimal_dialog.exe")" |
       tr -d "\r" | sed "s/^/update check $1: /; s/\$/ (goal: ratio <= $3)/"

@@ -5,6 +5,7 @@
 
 #include "dormel_dlg.h"
 #include "single_instance.h"
+#include "start_preloader.h"
 #include "startup_marks.h"
 
 CdormelApp theApp;
@@ -22,6 +23,7 @@ BOOL CdormelApp::InitInstance() {
     instance.ActivateRunningCopy();
     return FALSE;
   }
+  StartPreloading();
   INITCOMMONCONTROLSEX classes = {sizeof classes, ICC_WIN95_CLASSES};
   InitCommonControlsEx(&classes);
   CWinApp::InitInstance();

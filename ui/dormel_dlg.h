@@ -22,6 +22,10 @@ class CdormelDlg : public CDialogEx, private IControllerView, private ITargetLis
  public:
   CdormelDlg();
 
+  // Loads the skin's pictures ahead, on the calling thread, for the dialog
+  // to take when it asks for them (frame/program_bitmaps.h).
+  static void PreloadSkinPictures();
+
  protected:
   void DoDataExchange(CDataExchange* pDX) override;
   BOOL OnInitDialog() override;

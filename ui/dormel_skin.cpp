@@ -3,9 +3,11 @@
 // 789 x 577 pixels.
 
 #include <algorithm>
+#include <iterator>
 
 #include "dormel_dlg.h"
 #include "frame/dc.h"
+#include "frame/program_bitmaps.h"
 #include "res/resource_ids.h"
 #include "startup_marks.h"
 
@@ -19,6 +21,17 @@ bool HasSkinText(int controlId) {
          controlId == IDC_PORTABLE_DISK || controlId == IDC_STATUS;
 }
 
+// The faces of the six bitmap buttons, in the order LoadSkinButtons binds
+// them: start, restore, exit, refresh, minimise, close.
+struct ButtonFaces {
+  UINT normal;
+  UINT pressed;
+};
+constexpr ButtonFaces kButtonFaces[] = {
+    {IDB_START_NORMAL, IDB_START_PRESSED},       {IDB_RESTORE_NORMAL, IDB_RESTORE_PRESSED},
+    {IDB_EXIT_NORMAL, IDB_EXIT_PRESSED},         {IDB_REFRESH_NORMAL, IDB_REFRESH_PRESSED},
+    {IDB_MINIMIZE_NORMAL, IDB_MINIMIZE_PRESSED}, {IDB_CLOSE_NORMAL, IDB_CLOSE_PRESSED}};
+
 // Under the status label the background is one colour per row; so it is
 // this far to the left, where no control lies.
 constexpr int kStatusRepaintOffset = 450;
@@ -31,12 +44,18 @@ constexpr COLORREF kOuterFrameColour = RGB(38, 140, 46);
 }  // namespace
 
 void CdormelDlg::LoadSkinButtons() {
-  m_btnStart.LoadBitmaps(IDB_START_NORMAL, IDB_START_PRESSED, 0, 0);
-  m_btnRestore.LoadBitmaps(IDB_RESTORE_NORMAL, IDB_RESTORE_PRESSED, 0, 0);
-  m_btnExit.LoadBitmaps(IDB_EXIT_NORMAL, IDB_EXIT_PRESSED, 0, 0);
-  m_btnRefresh.LoadBitmaps(IDB_REFRESH_NORMAL, IDB_REFRESH_PRESSED, 0, 0);
-  m_btnMinimize.LoadBitmaps(IDB_MINIMIZE_NORMAL, IDB_MINIMIZE_PRESSED, 0, 0);
-  m_btnClose.LoadBitmaps(IDB_CLOSE_NORMAL, IDB_CLOSE_PRESSED, 0, 0);
+  CBitmapButton* const buttons[] = {&m_btnStart,   &m_btnRestore,  &m_btnExit,
+                                    &m_btnRefresh, &m_btnMinimize, &m_btnClose};
+  static_assert(std::size(buttons) == std::size(kButtonFaces));
+  for (std::size_t i = 0; i < std::size(buttons); ++i)
+    buttons[i]->LoadBitmaps(kButtonFaces[i].normal, kButtonFaces[i].pressed, 0, 0);
+}
+
+// In the order the dialog asks for them: the button faces during its
+// initialisation, the background at its first erase.
+void CdormelDlg::PreloadSkinPictures() {
+  for (const ButtonFaces& faces : kButtonFaces) PreloadProgramBitmaps({faces.normal, faces.pressed});
+  PreloadProgramBitmaps({IDB_BACKGROUND});
 }
 
 // The picture is loaded at the first erase and kept, in its off-screen

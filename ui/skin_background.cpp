@@ -1,5 +1,7 @@
 #include "skin_background.h"
 
+#include "frame/program_bitmaps.h"
+
 CSkinBackground::~CSkinBackground() {
   if (m_hMemoryDC) {
     SelectObject(m_hMemoryDC, m_hDisplaced);
@@ -10,7 +12,7 @@ CSkinBackground::~CSkinBackground() {
 
 bool CSkinBackground::Load(UINT bitmapId, HDC compatibleWith) {
   if (m_hMemoryDC) return true;
-  if (!m_hBitmap) m_hBitmap = LoadBitmapW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(bitmapId));
+  if (!m_hBitmap) m_hBitmap = LoadProgramBitmap(bitmapId);
   BITMAP info = {};
   if (!m_hBitmap || !GetObject(m_hBitmap, sizeof info, &info)) return false;
   m_hMemoryDC = CreateCompatibleDC(compatibleWith);

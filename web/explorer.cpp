@@ -4,6 +4,7 @@
 
 #include "browser_site.h"
 #include "frame/dialog.h"
+#include "frame/system_dlls.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ HRESULT LoadState(IOleObject& control, const std::vector<BYTE>& state) {
   if (FAILED(control.QueryInterface(IID_PPV_ARGS(&persist)))) return S_OK;  // nothing to load into
   if (state.empty()) return persist->InitNew();
   Microsoft::WRL::ComPtr<IStream> stream;
-  const HRESULT created = CreateStreamOnHGlobal(nullptr, TRUE, &stream);
+  const HRESULT created = late::CreateStreamOnHGlobal(nullptr, TRUE, &stream);
   if (FAILED(created)) return created;
   stream->Write(state.data(), static_cast<ULONG>(state.size()), nullptr);
   stream->Seek(LARGE_INTEGER{}, STREAM_SEEK_SET, nullptr);
@@ -28,14 +29,15 @@ HRESULT LoadState(IOleObject& control, const std::vector<BYTE>& state) {
 void CExplorer1::Bind(CDialogEx& dialog, const HostedControlSite& site) {
   CHostedControl::Bind(dialog, site);
   // Hosting needs OLE on this thread for as long as the control lives.
-  m_bOleStarted = SUCCEEDED(OleInitialize(nullptr));
+  m_bOleStarted = SUCCEEDED(late::OleInitialize(nullptr));
   if (!CreateControl(site)) Unbind();
 }
 
 bool CExplorer1::CreateControl(const HostedControlSite& site) {
   CLSID classId;
-  if (FAILED(CLSIDFromString(site.classIdText.c_str(), &classId)) ||
-      FAILED(CoCreateInstance(classId, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&m_pOleObject))))
+  if (FAILED(late::CLSIDFromString(site.classIdText.c_str(), &classId)) ||
+      FAILED(late::CoCreateInstance(classId, nullptr, CLSCTX_INPROC_SERVER,
+                                    IID_PPV_ARGS(&m_pOleObject))))
     return false;
 
   const HWND dialogWindow = m_pParent->m_hWnd;
@@ -73,7 +75,7 @@ void CExplorer1::Unbind() {
     m_pBrowserSite = nullptr;
   }
   if (m_bOleStarted) {
-    OleUninitialize();
+    late::OleUninitialize();
     m_bOleStarted = false;
   }
   CHostedControl::Unbind();
@@ -85,13 +87,13 @@ void CExplorer1::Navigate(const std::string& address) {
   if (!m_pControl) return;
   const int length = MultiByteToWideChar(CP_ACP, 0, address.data(), static_cast<int>(address.size()),
                                          nullptr, 0);
-  BSTR url = SysAllocStringLen(nullptr, static_cast<UINT>(length));
+  BSTR url = late::SysAllocStringLen(nullptr, static_cast<UINT>(length));
   if (!url) return;
   MultiByteToWideChar(CP_ACP, 0, address.data(), static_cast<int>(address.size()), url, length);
 
   VARIANT arguments[5];  // the last argument first
   for (VARIANT& absent : arguments) {
-    VariantInit(&absent);
+    late::VariantInit(&absent);
     absent.vt = VT_ERROR;
     absent.scode = DISP_E_PARAMNOTFOUND;
   }
@@ -100,5 +102,5 @@ void CExplorer1::Navigate(const std::string& address) {
   DISPPARAMS parameters = {arguments, nullptr, 5, 0};
   m_pControl->Invoke(kDispidNavigate, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &parameters,
                      nullptr, nullptr, nullptr);
-  SysFreeString(url);
+  late::SysFreeString(url);
 }

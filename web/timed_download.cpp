@@ -1,14 +1,13 @@
 #include "timed_download.h"
 
-#include <windows.h>
-#include <urlmon.h>
-
 #include <chrono>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <system_error>
 #include <thread>
+
+#include "frame/system_dlls.h"
 
 namespace {
 
@@ -27,10 +26,10 @@ struct Download {
 };
 
 void RunDownload(const std::shared_ptr<Download>& download) {
-  const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-  const bool arrived = URLDownloadToFileA(nullptr, download->url.c_str(),
-                                          download->privatePath.c_str(), 0, nullptr) == S_OK;
-  if (SUCCEEDED(com)) CoUninitialize();
+  const HRESULT com = late::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+  const bool arrived = late::URLDownloadToFileA(nullptr, download->url.c_str(),
+                                                download->privatePath.c_str(), 0, nullptr) == S_OK;
+  if (SUCCEEDED(com)) late::CoUninitialize();
   std::lock_guard<std::mutex> lock(download->mutex);
   if (download->abandoned) {
     DeleteFileA(download->privatePath.c_str());

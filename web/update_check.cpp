@@ -1,7 +1,6 @@
 #include "update_check.h"
 
 #include <windows.h>
-#include <shellapi.h>
 
 #include <vector>
 
@@ -9,6 +8,7 @@
 #include "core/texts.h"
 #include "core/update_check.h"
 #include "explorer.h"
+#include "frame/system_dlls.h"
 #include "frame/wnd.h"
 #include "timed_download.h"
 
@@ -62,7 +62,8 @@ void RunUpdateCheck(const CWnd& dialog, CExplorer1& browser, const std::string& 
     return;
   }
   if (!decision.browserUrl.empty())
-    ShellExecuteA(dialog.m_hWnd, "open", decision.browserUrl.c_str(), nullptr, nullptr, SW_SHOW);
+    late::ShellExecuteA(dialog.m_hWnd, "open", decision.browserUrl.c_str(), nullptr, nullptr,
+                        SW_SHOW);
   if (decision.offerNewVersion) dialog.MessageBox(kMessageNewVersion, kMessageCaption, MB_OK);
   DeleteFileA(localCopy.c_str());
   browser.Navigate(AnnouncementPageAddress(server));

@@ -1,9 +1,10 @@
 #include "my_thread.h"
 
 #include <windows.h>
-#include <shellapi.h>
+
 
 #include "core/job_messages.h"
+#include "frame/system_dlls.h"
 #include "write_resource.h"
 
 void CMyThread::OnThreadMessage(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -26,7 +27,7 @@ bool CMyThread::RunScript(const std::string& path, int showState) {
   info.lpFile = path.c_str();
   info.lpParameters = "";
   info.nShow = showState;
-  if (!ShellExecuteExA(&info) || !info.hProcess) return false;
+  if (!late::ShellExecuteExA(&info) || !info.hProcess) return false;
   WaitForSingleObject(info.hProcess, INFINITE);
   DWORD exitCode = 1;
   const bool ended = GetExitCodeProcess(info.hProcess, &exitCode) != 0;
