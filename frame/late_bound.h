@@ -2,6 +2,19 @@
 #include <windows.h>
 
 #include <atomic>
+#include <string>
+
+// A DLL of the system, loaded from the system directory only. A bare name
+// is also looked for beside the program and in the current directory, where
+// a program started from a download folder may meet a planted DLL of that
+// name. Under WOW64 the system directory of a 32-bit program is its own.
+inline HMODULE LoadSystemLibrary(const char* dll) {
+  char directory[MAX_PATH];
+  const UINT length = GetSystemDirectoryA(directory, MAX_PATH);
+  if (length == 0 || length >= MAX_PATH) return nullptr;
+  const std::string path = std::string(directory, length) + "\\" + dll;
+  return LoadLibraryA(path.c_str());
+}
 
 // A function of a system DLL that the program binds at its first call
 // instead of through its import table. Every DLL of the import table is
@@ -26,7 +39,7 @@ class CLateBinding {
   Function Address() const {
     FARPROC address = m_address.load(std::memory_order_acquire);
     if (!address) {
-      const HMODULE module = LoadLibraryA(m_dll);
+      const HMODULE module = LoadSystemLibrary(m_dll);
       address = module ? GetProcAddress(module, m_name) : nullptr;
       m_address.store(address, std::memory_order_release);
     }

@@ -3,7 +3,7 @@
 // loads as well: OLE and its automation types, the shell, and the URL
 // download service. They are bound late (late_bound.h), so that these DLLs
 // stay out of the import table and the start can load them on a thread of
-// its own while it creates the main dialog (ui/dll_preloader.h).
+// its own while it creates the main dialog (ui/start_preloader.h).
 
 #include <windows.h>
 #include <ole2.h>

@@ -20,7 +20,7 @@ void LoadBrowserControlServer() {
 
 // The DLLs stay loaded for the program's life, as they would anyway.
 DWORD WINAPI Preload(void*) {
-  for (const char* dll : late::kDlls) LoadLibraryA(dll);
+  for (const char* dll : late::kDlls) LoadSystemLibrary(dll);
   LoadBrowserControlServer();
   CdormelDlg::PreloadSkinPictures();
   return 0;
