@@ -39,21 +39,29 @@ TEST_F(ProgramTest, ScreenshotOfTheDisplayShowsAMessageBoxPainted) {
   // The box as the program's screen shows it, once it has painted.
   e2e::WaitUntil([&] { return e2e::Screenshot::Of(box).PixelAt(5, (at.bottom - at.top) / 2) != 0; },
                  "the box to be painted");
-  const e2e::Screenshot shown = e2e::Screenshot::Of(box);
-
-  std::string report;
-  const std::vector<unsigned char> rgb = CaptureDisplay(report);
+  // Wine paints a box's parts one after the other, so the program's pixels
+  // and the display's capture may differ for a moment: they are compared
+  // again until they agree, a few times at most. A capture that paints
+  // pop-ups black never agrees.
   const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
-  ASSERT_EQ(rgb.size(), static_cast<std::size_t>(width) * height * 3) << report;
-  int same = 0, black = 0;
-  for (int y = 0; y < shown.Height(); ++y)
-    for (int x = 0; x < shown.Width(); ++x) {
-      const unsigned char* p = &rgb[(static_cast<std::size_t>(at.top + y) * width + at.left + x) * 3];
-      const COLORREF captured = RGB(p[0], p[1], p[2]);
-      same += captured == shown.PixelAt(x, y);
-      black += captured == RGB(0, 0, 0);
-    }
-  const int all = shown.Width() * shown.Height();
+  int same = 0, black = 0, all = -1;
+  for (int attempt = 0; attempt < 10 && same != all; ++attempt) {
+    if (attempt > 0) Sleep(200);
+    const e2e::Screenshot shown = e2e::Screenshot::Of(box);
+    std::string report;
+    const std::vector<unsigned char> rgb = CaptureDisplay(report);
+    ASSERT_EQ(rgb.size(), static_cast<std::size_t>(width) * height * 3) << report;
+    same = black = 0;
+    for (int y = 0; y < shown.Height(); ++y)
+      for (int x = 0; x < shown.Width(); ++x) {
+        const unsigned char* p =
+            &rgb[(static_cast<std::size_t>(at.top + y) * width + at.left + x) * 3];
+        const COLORREF captured = RGB(p[0], p[1], p[2]);
+        same += captured == shown.PixelAt(x, y);
+        black += captured == RGB(0, 0, 0);
+      }
+    all = shown.Width() * shown.Height();
+  }
   EXPECT_EQ(same, all) << black << " of " << all << " pixels of the box are black in the capture";
   box.PostCommand(IDOK);
 }
