@@ -70,7 +70,6 @@ run: dist
 boot-demo: setup
 	@/usr/bin/python3 scripts/boot-demo.py $(WIN32_DIR)/wine
 
-
 # The figures depend on the machine: each run says what it ran on.
 bench: build
 	@echo "Machine: $$(nproc) cores, load $$(cut -d' ' -f1-3 /proc/loadavg) (1, 5, 15 minutes)"

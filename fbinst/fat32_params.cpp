@@ -29,7 +29,7 @@ bool PlanFat32(std::uint64_t partitionLba, std::uint32_t partitionSectors, bool 
   const std::uint32_t perCluster = Fat32SectorsPerCluster(partitionSectors);
   if (perCluster == 0) return false;
 
-  // The specification's FAT size for the smallest reserved area. A larger
+  // The FAT format's own FAT size for the smallest reserved area. A larger
   // reserved area leaves fewer clusters, so the FAT stays large enough when
   // alignment grows the reserved area afterwards.
   const std::uint64_t beyondReserved = partitionSectors - kFat32MinReservedSectors;

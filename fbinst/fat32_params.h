@@ -2,8 +2,8 @@
 #include <cstdint>
 
 // The shape of a FAT32 volume as Windows' own format chooses it (the
-// published FAT specification): the cluster size by the volume size, two
-// FATs sized by the specification's formula, the root directory in cluster
+// published description of the FAT format): the cluster size by the volume
+// size, two FATs sized by the format's own formula, the root directory in cluster
 // 2. With cluster-heap alignment the reserved area grows until cluster 2
 // starts on a 1 MiB boundary of the disk, for flash media whose erase blocks
 // lie on such boundaries.

@@ -79,7 +79,7 @@ TEST(DiskLayout, EachSizeAndLayoutIsPlannedOrRefusedFieldByField) {
     EXPECT_GE(fat.reservedSectors, 32u);
     EXPECT_GE(fat.clusterCount, 65525u) << "fewer clusters would make it FAT16";
     EXPECT_GE(fat.fatSectors * 128ull, fat.clusterCount + 2ull) << "each cluster has its entry";
-    // The specification's formula overestimates the FAT by a little only.
+    // The FAT format's own formula overestimates the FAT by a little only.
     EXPECT_LT(fat.fatSectors * 128ull, (fat.clusterCount + 2ull) * 101 / 100 + 128ull * 8);
     const std::uint64_t heapEnd =
         fat.ClusterHeapLba() + std::uint64_t{fat.clusterCount} * fat.sectorsPerCluster;
