@@ -75,7 +75,12 @@ long CPreparationController::OnMakeConfirmed() {
     m_view.ShowMessage(kTextNoTarget);
     return 0;
   }
-  if (!m_workspace.WriteScriptFile(scriptPath, *script)) return 0;
+  if (!HoldToolForJob()) return 0;
+  m_heldScript = m_workspace.WriteScriptFile(scriptPath, *script);
+  if (!m_heldScript) {
+    m_heldTool.reset();
+    return 0;
+  }
   LaunchJob(JOB_MAKE);
   return 0;
 }
@@ -94,10 +99,13 @@ void CPreparationController::OnBnClickedRestore() {
   if (RefuseSystemDisk()) return;
   // A restore formats the disk's data partition: every file on it is lost.
   if (!m_view.AskYesNo(kQuestionRestoreBefore + TargetEntry() + kQuestionRestoreAfter)) return;
+  if (!HoldToolForJob()) return;
   m_view.ShowStatusText(kStatusRestoring);
   m_view.StartBusyAnimation();
-  if (!m_workspace.WriteScriptFile(g_strTempDir + kRestoreScriptFileName, *script)) {
+  m_heldScript = m_workspace.WriteScriptFile(g_strTempDir + kRestoreScriptFileName, *script);
+  if (!m_heldScript) {
     // No job runs: take back the signs of one.
+    m_heldTool.reset();
     m_view.StopBusyAnimation();
     m_view.ShowStatusText("");
     return;
@@ -112,6 +120,9 @@ long CPreparationController::OnJobDone(int jobCode, int outcome) {
   const std::optional<std::string> reason = TakeToolReason();
   const bool succeeded = outcome == JOB_SUCCEEDED && !reason;
   m_nRunningJob = 0;
+  // The job has ended: its files may go.
+  m_heldScript.reset();
+  m_heldTool.reset();
   if (jobCode == JOB_MAKE) {
     FinishMake(succeeded, reason.value_or(""));
   } else {
@@ -122,6 +133,9 @@ long CPreparationController::OnJobDone(int jobCode, int outcome) {
 
 void CPreparationController::OnClose() {
   if (!ConfirmEnd()) return;
+  // The program ends, and its holds would end with it.
+  m_heldScript.reset();
+  m_heldTool.reset();
   m_workspace.RemoveFile(g_strTempDir + kToolFileName);
   m_view.CloseByDefault();
 }
@@ -174,6 +188,16 @@ bool CPreparationController::RefuseSystemDisk() {
   if (!target || !systemDisk || *target != *systemDisk) return false;
   m_view.ShowMessage(kTextSystemDisk);
   return true;
+}
+
+// The tool that the job runs: checked against the program's own, written
+// again when it differs, and held until the job has ended.
+bool CPreparationController::HoldToolForJob() {
+  m_heldTool = m_workspace.HoldResourceFile(g_strTempDir + kToolFileName, IDR_FBINST_EXE,
+                                            kPayloadResourceType);
+  if (m_heldTool) return true;
+  m_view.ShowMessage(kTextToolUnavailable);
+  return false;
 }
 
 // The script is written; hand the job to a new worker and show that it runs.

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "controller_ports.h"
 
@@ -45,6 +46,8 @@ class CPreparationController {
   void RemoveLeftovers();
   bool RefuseWhileJobRuns();
   bool RefuseSystemDisk();
+  bool HoldToolForJob();
+  std::vector<std::string> RunToolListing();
   void LaunchJob(int jobCode);
   std::optional<std::string> TakeToolReason();
   void FinishMake(bool succeeded, const std::string& reason);
@@ -71,4 +74,11 @@ class CPreparationController {
   int m_nRunningJob = 0;
   bool m_bAskingToEnd = false;
   bool m_bEndConfirmed = false;
+  // The tool and the script of the running job, held until it has ended.
+  HeldFile m_heldTool;
+  HeldFile m_heldScript;
+  // A tool listing runs, and the dialog answers meanwhile: a tool listing
+  // asked for then runs again when it has ended.
+  bool m_bToolListing = false;
+  bool m_bListAgain = false;
 };

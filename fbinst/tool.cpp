@@ -41,6 +41,7 @@ int RunTool(const std::vector<std::string>& args) {
   if (command.kind == CommandKind::kList) {
     std::string listing;
     const Status listed = ListDisks(*disks, listing);
+    WaitAsASlowDiskWould();
     std::fputs(listing.c_str(), stdout);
     return Finish(listed);
   }

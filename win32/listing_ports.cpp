@@ -3,8 +3,6 @@
 #include <windows.h>
 #include <winioctl.h>
 
-#include <cstdlib>
-
 std::vector<std::string> CWin32Drives::LogicalDriveRoots() {
   const DWORD needed = GetLogicalDriveStringsA(0, nullptr);
   if (needed == 0) return {};
@@ -42,5 +40,3 @@ std::optional<int> CWin32Drives::SystemDiskNumber() {
     return std::nullopt;
   return static_cast<int>(number.DeviceNumber);
 }
-
-void CCommandProcessor::Run(const std::string& commandText) { std::system(commandText.c_str()); }

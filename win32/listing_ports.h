@@ -8,9 +8,3 @@ class CWin32Drives : public IDriveSource {
   bool IsRemovableDrive(const std::string& root) override;
   std::optional<int> SystemDiskNumber() override;
 };
-
-// The command processor, through the C run time's system().
-class CCommandProcessor : public ICommandProcessor {
- public:
-  void Run(const std::string& commandText) override;
-};
