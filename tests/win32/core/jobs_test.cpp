@@ -146,7 +146,6 @@ TEST_P(Jobs, MakeWhoseToolFailsShowsTheToolsFirstReason) {
             "message:制作失败!请确认U盘已正确连接,并以管理员身份运行本程序后重试!\r\n"
             "原因:磁盘 H: 写保护，不能写入");
   EXPECT_FALSE(m_workspace.Exists("fbinst.err"));
-  SetFileAttributesA(m_workspace.DiskImage(1).c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
 // Changed while no job ran, the tool is written again before a job runs it.
