@@ -20,6 +20,7 @@
 #include "e2e_driver/driver_error.h"
 #include "e2e_driver/message_box.h"
 #include "e2e_driver/program_under_test.h"
+#include "e2e_driver/wait.h"
 #include "res/resource_ids.h"
 #include "tests/win32/support/wine_workspace.h"
 
@@ -37,10 +38,11 @@ double Milliseconds(LARGE_INTEGER from, LARGE_INTEGER to) {
          static_cast<double>(frequency.QuadPart);
 }
 
-// Round trips every interval until `done` holds; each in milliseconds.
+// Round trips every interval until `done` holds, one at least; each in
+// milliseconds.
 std::vector<double> Sample(HWND window, const std::function<bool()>& done) {
   std::vector<double> trips;
-  while (!done()) {
+  do {
     LARGE_INTEGER start, end;
     DWORD_PTR result = 0;
     QueryPerformanceCounter(&start);
@@ -49,7 +51,7 @@ std::vector<double> Sample(HWND window, const std::function<bool()>& done) {
     QueryPerformanceCounter(&end);
     trips.push_back(Milliseconds(start, end));
     Sleep(kIntervalMs);
-  }
+  } while (!done());
   return trips;
 }
 
@@ -93,6 +95,8 @@ int main(int argc, char** argv) {
     box.WaitUntilGone();
 
     main.ButtonItem(IDC_PORTABLE_DISK).Click();
+    e2e::WaitUntil([&] { return workspace.ToolLog().find("-l\n") != std::string::npos; },
+                   "the tool to list");
     const std::vector<double> listing = Sample(
         main.Handle(), [&] { return !main.ComboItem(IDC_TARGET_LIST).Entries().empty(); });
     main.PostCommand(IDCANCEL);
