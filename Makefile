@@ -63,13 +63,16 @@ dist: win32
 # The documents' pictures and figures, taken from the shipped program.
 docs: dist
 	@scripts/screenshot-main-dialog.sh $(WIN32_DIR)/wine dist/OrnakUSB.exe docs/main-dialog.png
+	@env -u DISPLAY /usr/bin/python3 scripts/boot-demo.py $(WIN32_DIR) dist/OrnakUSB.exe \
+	  --screenshot docs/boot-menu.png
 	@scripts/update-figures.sh $(WIN32_DIR) dist/OrnakUSB.exe
 
 run: dist
 	@scripts/run-program.sh $(WIN32_DIR)/wine dist/OrnakUSB.exe
 
-boot-demo: setup
-	@/usr/bin/python3 scripts/boot-demo.py $(WIN32_DIR)/wine
+# A blank demonstration disk is first made bootable by the program itself.
+boot-demo: dist
+	@/usr/bin/python3 scripts/boot-demo.py $(WIN32_DIR) dist/OrnakUSB.exe
 
 # The figures depend on the machine: each run says what it ran on.
 bench: build

@@ -36,6 +36,11 @@ class BootDisks:
         return self._stick(f"loaded-{layout}", MAKE_FORMAT[layout],
                            ["load", self._archive], ["pack"])
 
+    def unpacked(self, layout):
+        """A stick formatted in LAYOUT with the archive loaded, not packed:
+        a make that broke off before its last step."""
+        return self._stick(f"unpacked-{layout}", MAKE_FORMAT[layout], ["load", self._archive])
+
     def formatted(self, layout):
         """A stick formatted in LAYOUT, nothing loaded."""
         return self._stick(f"formatted-{layout}", MAKE_FORMAT[layout])
