@@ -63,7 +63,7 @@ dist: win32
 # The documents' pictures and figures, taken from the shipped program.
 docs: dist
 	@scripts/screenshot-main-dialog.sh $(WIN32_DIR)/wine dist/OrnakUSB.exe docs/main-dialog.png
-	@env -u DISPLAY /usr/bin/python3 scripts/boot-demo.py $(WIN32_DIR) dist/OrnakUSB.exe \
+	@env -u DISPLAY /usr/bin/python3 scripts/boot-demo.py $(WIN32_DIR) dist/OrnakUSB.exe --fresh \
 	  --screenshot docs/boot-menu.png
 	@scripts/update-figures.sh $(WIN32_DIR) dist/OrnakUSB.exe
 

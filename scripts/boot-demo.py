@@ -6,12 +6,15 @@ bootable through the program's own window, as a user makes it
 MBR and layout record give, before any PC starts. With $DISPLAY, QEMU's
 window shows the boot until it is closed; without, the PC runs on a private
 Xvfb display until its menu is up, and a PNG of the screen is left.
-Usage: boot-demo.py WIN32_BUILD_DIR PROGRAM.exe [--firmware NAME] [--screenshot FILE]"""
+With --fresh, the disk is made anew in a folder of its own, which goes
+afterwards, and the demonstration's disk stays as it is (make docs).
+Usage: boot-demo.py WIN32_BUILD_DIR PROGRAM.exe [--fresh] [--firmware NAME] [--screenshot FILE]"""
 
 import argparse
 import os
 import subprocess
 import sys
+import tempfile
 import time
 
 here = os.path.dirname(os.path.abspath(__file__))
@@ -24,12 +27,15 @@ from virtual_pc import BootFailure, Disk, VirtualPC  # noqa: E402
 FIRMWARES = {"bios": bios_refusal}
 MENU_SHOWN = "Power off"  # the menu's last title on COM1
 MENU_TIMEOUT = 30
+BLANK = "it is blank: no tool has written to it"
 
 
 def arguments():
     parser = argparse.ArgumentParser(description="Boots the demonstration disk in QEMU.")
     parser.add_argument("build", help="the Windows build folder")
     parser.add_argument("program", help="the program that makes the disk when it is blank")
+    parser.add_argument("--fresh", action="store_true",
+                        help="boot a disk made anew, and leave the demonstration's disk alone")
     parser.add_argument("--firmware", choices=sorted(FIRMWARES), default="bios",
                         help="the virtual PC's firmware (default: bios)")
     parser.add_argument("--screenshot", help="where the PNG of the boot menu goes, without "
@@ -37,7 +43,8 @@ def arguments():
     return parser.parse_args()
 
 
-BLANK = "it is blank: no tool has written to it"
+def wine_root_of(args):
+    return os.path.realpath(os.path.join(args.build, "wine"))
 
 
 def boot_refusal(disk, refusal):
@@ -51,18 +58,21 @@ def boot_refusal(disk, refusal):
         return BLANK
 
 
-def make_bootable(wine_root, program, maker):
-    """Drives the program's window to make H: bootable; the text of its
-    final box."""
-    print("The demonstration disk is blank: the program makes it bootable through its window, "
-          "on a private display ...", flush=True)
-    made = subprocess.run([os.path.join(here, "make-demo-disk.sh"), wine_root, program, maker],
+def make_bootable(args, refusal, disk, folder=None):
+    """Drives the program's window to make the disk H: bootable, the
+    demonstration's or the one in FOLDER, and checks what it made."""
+    print("The program makes the disk bootable through its window, on a private display ...",
+          flush=True)
+    maker = os.path.join(args.build, "tools", "demo_disk_maker", "demo_disk_maker.exe")
+    made = subprocess.run([os.path.join(here, "make-demo-disk.sh"), wine_root_of(args),
+                           args.program, maker] + ([folder] if folder else []),
                           stdout=subprocess.PIPE, text=True)
     if made.returncode != 0:
         sys.exit(f"boot-demo: the make through the program's window failed ({made.returncode})")
     box = made.stdout.strip()
     print(f"The program's box: {box}")
-    return box
+    if reason := boot_refusal(disk, refusal):
+        sys.exit(f"boot-demo: after the program's make, {disk} cannot boot: {reason}")
 
 
 def show_in_window(stick):
@@ -98,30 +108,35 @@ def shoot_menu(stick, shot):
     print(f"No DISPLAY here: the disk booted on a private display; its menu is in {shot}")
 
 
-def main():
-    args = arguments()
-    wine_root = os.path.realpath(os.path.join(args.build, "wine"))
-    disk = os.path.join(wine_root, "run", "disks", "hd1.img")
-    refusal = FIRMWARES[args.firmware]
-    reason = boot_refusal(disk, refusal)
-    if reason == BLANK:
-        maker = os.path.join(args.build, "tools", "demo_disk_maker", "demo_disk_maker.exe")
-        box = make_bootable(wine_root, args.program, maker)
-        if reason := boot_refusal(disk, refusal):
-            sys.exit(f"boot-demo: after the program's make, {disk} cannot boot: {reason} "
-                     f"(the program said: {box})")
-    elif reason:
-        sys.exit(f"boot-demo: {disk} cannot boot: {reason}. Make drive H: bootable in the window "
-                 "of `make run`, or remove the image: then boot-demo makes it anew.")
+def boot(disk, args):
     stick = [Disk(disk, "usb")]
     try:
         if os.environ.get("DISPLAY"):
             show_in_window(stick)
         else:
             shoot_menu(stick, os.path.abspath(args.screenshot or
-                                              os.path.join(wine_root, "boot-menu.png")))
+                                              os.path.join(wine_root_of(args), "boot-menu.png")))
     except BootFailure as failure:
         sys.exit(f"boot-demo: {failure}")
+
+
+def main():
+    args = arguments()
+    refusal = FIRMWARES[args.firmware]
+    if args.fresh:
+        with tempfile.TemporaryDirectory(dir=wine_root_of(args), prefix="fresh-disk.") as folder:
+            disk = os.path.join(folder, "hd1.img")
+            make_bootable(args, refusal, disk, folder)
+            boot(disk, args)
+        return
+    disk = os.path.join(wine_root_of(args), "run", "disks", "hd1.img")
+    reason = boot_refusal(disk, refusal)
+    if reason == BLANK:
+        make_bootable(args, refusal, disk)
+    elif reason:
+        sys.exit(f"boot-demo: {disk} cannot boot: {reason}. Make drive H: bootable in the window "
+                 "of `make run`, or remove the image: then boot-demo makes it anew.")
+    boot(disk, args)
 
 
 if __name__ == "__main__":

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Starts the program under Wine as a user would, in the demonstration's
-# prefix (run-prefix.sh). On $DISPLAY when there is one; otherwise on a
+# prefix (use_run_prefix in demo-prefix.sh). On $DISPLAY when there is one; otherwise on a
 # private Xvfb display for a few seconds, long enough for a screenshot of the
 # whole screen, and then ended. When a copy already runs there, this start
 # hands over to it, as the program does, and says so.
@@ -10,8 +10,9 @@ here=$(dirname "$(realpath "$0")")
 . "$here/wine-env.sh" "$1"
 program=$(realpath "$2")
 
-. "$here/run-prefix.sh"
-echo "The formatting tool logs its calls to $disks/fbinst.log; its disks are $disks/hd1.img (H:) and hd2.img (I:)"
+. "$here/demo-prefix.sh"
+use_run_prefix
+echo "The formatting tool logs its calls to $demo_disks/fbinst.log; its disks are $demo_disks/hd1.img (H:) and hd2.img (I:)"
 
 # The web panel's local page is looked up under the current directory.
 cd "$(dirname "$program")"
