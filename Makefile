@@ -1,6 +1,6 @@
 # The project's habits. Every target first installs what is missing.
 #   make run    build, then start the program under Wine
-#   make boot-demo  boot the disk H: of make run in QEMU, made bootable first
+#   make boot-demo  boot the disk H: of make run in QEMU; the program makes a blank one first
 #   make test   build both, run every test tier
 #   make build  the native and the Windows build
 #   make dist   the Windows program at dist/OrnakUSB.exe
