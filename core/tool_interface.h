@@ -13,6 +13,12 @@ constexpr char kFormatCommand[] = "format";
 constexpr char kLoadCommand[] = "load";
 constexpr char kPackCommand[] = "pack";
 
+// The tool's whole reason when the system refuses it a disk for lack of
+// rights (exit code 3): the program was not started as administrator. The
+// program shows it, and tells a listing that lacked rights by it.
+constexpr char kNeedsAdministratorReason[] =
+    "需要管理员权限：请右键单击本程序，选择“以管理员身份运行”";
+
 // Options of "format" for the two boot layouts and for the plain layout.
 const std::vector<std::string>& HddFormatOptions();
 const std::vector<std::string>& ZipFormatOptions();

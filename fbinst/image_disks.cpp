@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "core/tool_interface.h"
 #include "device_name.h"
 #include "image_file.h"
 
@@ -56,8 +57,9 @@ class ImageDisk : public IDisk {
 
 }  // namespace
 
-ImageDiskSystem::ImageDiskSystem(const std::string& folder, const std::string& driveMap)
-    : m_folder(folder) {
+ImageDiskSystem::ImageDiskSystem(const std::string& folder, const std::string& driveMap,
+                                 bool accessDenied)
+    : m_folder(folder), m_accessDenied(accessDenied) {
   std::istringstream mappings(driveMap);
   for (std::string mapping; std::getline(mappings, mapping, ';');) {
     const std::size_t equals = mapping.find('=');
@@ -73,7 +75,9 @@ std::unique_ptr<ImageDiskSystem> ImageDiskSystem::FromEnvironment() {
   const char* folder = std::getenv("FBINST_DISKS");
   if (!folder || !*folder) return nullptr;
   const char* drives = std::getenv("FBINST_DRIVES");
-  return std::make_unique<ImageDiskSystem>(folder, drives ? drives : "");
+  const char* accessDenied = std::getenv("FBINST_ACCESS_DENIED");
+  return std::make_unique<ImageDiskSystem>(folder, drives ? drives : "",
+                                           accessDenied && std::string(accessDenied) == "1");
 }
 
 Status ImageDiskSystem::ListDisks(std::vector<int>& numbers) {
@@ -84,19 +88,26 @@ Status ImageDiskSystem::ListDisks(std::vector<int>& numbers) {
   return Status::Ok();
 }
 
-Status ImageDiskSystem::Open(const std::string& device, bool forWriting,
-                             std::unique_ptr<IDisk>& disk) {
+Status ImageDiskSystem::Locate(const std::string& device, int& number) {
   const auto name = ParseDeviceName(device);
-  int number = name ? name->diskNumber : -1;
+  number = name ? name->diskNumber : -1;
   if (name && name->isDriveLetter) {
     const auto drive = m_drives.find(name->driveLetter);
     number = drive == m_drives.end() ? -1 : drive->second;
   }
-  const std::string path = PathIn(m_folder, "hd" + std::to_string(number) + ".img");
   std::vector<int> offered;
   ListDisks(offered);
   if (number < 0 || std::find(offered.begin(), offered.end(), number) == offered.end())
     return Status::Fail(ExitCode::kUnknownDisk, "找不到磁盘 " + device);
+  return Status::Ok();
+}
+
+Status ImageDiskSystem::Open(const std::string& device, bool forWriting,
+                             std::unique_ptr<IDisk>& disk) {
+  int number = -1;
+  if (Status located = Locate(device, number); !located.ok()) return located;
+  if (m_accessDenied) return Status::Fail(ExitCode::kAccessDenied, kNeedsAdministratorReason);
+  const std::string path = PathIn(m_folder, "hd" + std::to_string(number) + ".img");
   if (forWriting && ImageFile::IsWriteProtected(path))
     return Status::Fail(ExitCode::kReadOnly, "磁盘 " + device + " 写保护，不能写入");
   std::unique_ptr<ImageFile> file = ImageFile::Open(path, forWriting);

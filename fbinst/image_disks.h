@@ -9,20 +9,26 @@
 // hdN.img in the folder that FBINST_DISKS names is disk (hdN), and
 // FBINST_DRIVES maps drive letters to disk numbers ("H:=1;I:=2"). Every
 // image is offered; one without write permission is a write-protected disk.
+// With FBINST_ACCESS_DENIED=1 every open is refused as Windows refuses a
+// disk to a program not run as administrator, though the disks are listed.
 namespace fbinst {
 
 class ImageDiskSystem : public IDiskSystem {
  public:
-  ImageDiskSystem(const std::string& folder, const std::string& driveMap);
-  // From FBINST_DISKS and FBINST_DRIVES; null when FBINST_DISKS is not set.
+  ImageDiskSystem(const std::string& folder, const std::string& driveMap,
+                  bool accessDenied = false);
+  // From FBINST_DISKS, FBINST_DRIVES and FBINST_ACCESS_DENIED; null when
+  // FBINST_DISKS is not set.
   static std::unique_ptr<ImageDiskSystem> FromEnvironment();
 
   Status ListDisks(std::vector<int>& numbers) override;
+  Status Locate(const std::string& device, int& number) override;
   Status Open(const std::string& device, bool forWriting, std::unique_ptr<IDisk>& disk) override;
 
  private:
   std::string m_folder;
   std::map<char, int> m_drives;
+  bool m_accessDenied;
 };
 
 }  // namespace fbinst

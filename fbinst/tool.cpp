@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "chosen_disk.h"
 #include "command_line.h"
 #include "disk_command.h"
 #include "image_disks.h"
@@ -20,6 +21,15 @@ int Finish(const Status& status) {
     AppendReason(status.reason);
   }
   return static_cast<int>(status.code);
+}
+
+// A job's script runs its steps one after the other whatever each ends
+// with: once one has failed, the reason file tells every later one, and it
+// writes nothing.
+Status RefuseAfterAFailedStep() {
+  if (!ReasonFileExists()) return Status::Ok();
+  return Status::Fail(ExitCode::kEarlierStepFailed,
+                      "本次任务的前一步已失败，不再写入磁盘（原因见 fbinst.err 第一行）");
 }
 
 std::unique_ptr<IDiskSystem> Disks() {
@@ -44,6 +54,8 @@ int RunTool(const std::vector<std::string>& args) {
     std::fputs(listing.c_str(), stdout);
     return Finish(listed);
   }
+  if (Status s = RefuseAfterAFailedStep(); !s.ok()) return Finish(s);
+  if (Status s = CheckChosenDisk(*disks, command.device); !s.ok()) return Finish(s);
   std::unique_ptr<IDisk> disk;
   if (Status opened = disks->Open(command.device, true, disk); !opened.ok()) return Finish(opened);
   WaitAsASlowDiskWould();

@@ -42,6 +42,10 @@ Status WindowsDiskSystem::ListDisks(std::vector<int>& numbers) {
   return Status::Ok();
 }
 
+Status WindowsDiskSystem::Locate(const std::string& device, int& number) {
+  return DiskOfToken(*m_calls, device, number);
+}
+
 Status WindowsDiskSystem::Open(const std::string& device, bool forWriting,
                                std::unique_ptr<IDisk>& disk) {
   int number = 0;
