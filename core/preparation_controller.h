@@ -4,6 +4,7 @@
 #include <string>
 
 #include "controller_ports.h"
+#include "disk_expectation.h"
 
 // The temp directory, as the system reports it, ending with a backslash.
 // Written once at start-up before any worker exists; read on every thread.
@@ -42,6 +43,8 @@ class CPreparationController {
  private:
   const std::string& DeviceToken() const;
   const std::string& TargetEntry() const;
+  fbinst::DiskExpectation ChosenDisk() const;
+  bool WriteChosenDisk();
   void RemoveLeftovers();
   bool RefuseWhileJobRuns();
   bool RefuseSystemDisk();
@@ -64,6 +67,8 @@ class CPreparationController {
   // The list entries the two tokens were taken from, as the user saw them.
   std::string m_strDriveEntry;
   std::string m_strDiskEntry;
+  // The disk under the selected drive letter when it was selected.
+  std::optional<int> m_nDriveDiskNumber;
   std::int32_t m_bTargetSelected = 0;
   std::int32_t m_nListMode;
   // The job between its start and its UM_JOB_DONE, 0 when none runs. Two

@@ -92,5 +92,6 @@ void CPreparationController::OnCbnSelchangeTarget() {
   if (!token) return;
   (toolDisks ? m_strDiskToken : m_strDriveToken) = *token;
   (toolDisks ? m_strDiskEntry : m_strDriveEntry) = *entry;
+  if (!toolDisks) m_nDriveDiskNumber = m_drives.DiskNumberOfDrive(*token + "\\");
   m_bTargetSelected = 1;
 }

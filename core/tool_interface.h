@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,5 +31,7 @@ const std::vector<std::string>& RawFormatOptions();
 // disk carries the tool's boot layout. The sector count is printed in full
 // also past 32 bits (a 2 TiB disk has 4294967296 sectors).
 std::string FormatListingLine(int diskNumber, std::uint64_t sectors, bool bootLayout);
+// The size in sectors that such a line gives; nothing for another line.
+std::optional<std::uint64_t> ListedSectors(const std::string& line);
 
 }  // namespace fbinst

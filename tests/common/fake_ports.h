@@ -130,9 +130,15 @@ class FakeDrives : public IDriveSource {
   std::vector<std::string> LogicalDriveRoots() override { return roots; }
   bool IsRemovableDrive(const std::string& root) override { return removable.count(root) != 0; }
   std::optional<int> SystemDiskNumber() override { return systemDisk; }
+  std::optional<int> DiskNumberOfDrive(const std::string& root) override {
+    const auto disk = diskOfDrive.find(root);
+    if (disk == diskOfDrive.end()) return std::nullopt;
+    return disk->second;
+  }
   std::vector<std::string> roots;
   std::set<std::string> removable;
   std::optional<int> systemDisk;  // unknown, as when the system call fails
+  std::map<std::string, int> diskOfDrive;  // by root; others unknown
 };
 
 // Running the listing command "creates" the listing file with the lines the
