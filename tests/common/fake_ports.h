@@ -142,16 +142,20 @@ class FakeDrives : public IDriveSource {
 };
 
 // Running the listing command "creates" the listing file with the lines the
-// test gave, unless the tool is said to be missing.
+// test gave, unless the tool is said to be missing, and the tool's reason
+// file when the test gave one.
 class FakeCommandProcessor : public ICommandProcessor {
  public:
   explicit FakeCommandProcessor(FakeWorkspace& workspace) : m_workspace(workspace) {}
   void Run(const std::string& text) override {
     commands.push_back(text);
-    if (toolPresent) m_workspace.files[m_workspace.tempDir + "config.ini"] = "listing";
+    if (!toolPresent) return;
+    m_workspace.files[m_workspace.tempDir + "config.ini"] = "listing";
+    if (reasonFile) m_workspace.files[m_workspace.tempDir + "fbinst.err"] = *reasonFile;
   }
   std::vector<std::string> commands;
   bool toolPresent = true;
+  std::optional<std::string> reasonFile;
 
  private:
   FakeWorkspace& m_workspace;
