@@ -145,6 +145,12 @@ bool CPreparationController::ConfirmEnd() {
   return m_bEndConfirmed;
 }
 
+bool CPreparationController::MakeWayForAnotherCopy() {
+  if (m_nRunningJob != 0) return false;
+  m_bMadeWay = true;
+  return true;
+}
+
 const std::string& CPreparationController::DeviceToken() const {
   return m_nListMode == LIST_DRIVE_LETTERS ? m_strDriveToken : m_strDiskToken;
 }
@@ -182,7 +188,10 @@ void CPreparationController::RemoveLeftovers() {
     m_workspace.RemoveFile(g_strTempDir + name);
 }
 
+// A copy that has made way for another is ending: a click or a confirmation
+// still queued starts nothing, since the job would end with the process.
 bool CPreparationController::RefuseWhileJobRuns() {
+  if (m_bMadeWay) return true;
   if (m_nRunningJob == 0) return false;
   m_view.ShowMessage(kTextJobStillRunning);
   return true;

@@ -39,6 +39,9 @@ class CPreparationController {
   // Every way of ending the dialog asks this first: true when it may end
   // now. While a job runs the user is asked, once.
   bool ConfirmEnd();
+  // A later start of the program with rights this copy lacks asks it to
+  // end in its favour: true when no job runs, and from then on none starts.
+  bool MakeWayForAnotherCopy();
 
  private:
   const std::string& DeviceToken() const;
@@ -76,4 +79,5 @@ class CPreparationController {
   int m_nRunningJob = 0;
   bool m_bAskingToEnd = false;
   bool m_bEndConfirmed = false;
+  bool m_bMadeWay = false;
 };
