@@ -1,6 +1,8 @@
 #pragma once
+#include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "disk.h"
@@ -9,15 +11,23 @@
 // hdN.img in the folder that FBINST_DISKS names is disk (hdN), and
 // FBINST_DRIVES maps drive letters to disk numbers ("H:=1;I:=2"). Every
 // image is offered; one without write permission is a write-protected disk.
-// With FBINST_ACCESS_DENIED=1 every open is refused as Windows refuses a
-// disk to a program not run as administrator, though the disks are listed.
+// Two test hooks make them behave as real disks do that image files do not:
+// with FBINST_ACCESS_DENIED=1 every open is refused as Windows refuses a
+// disk to a program not run as administrator, though the disks are listed;
+// FBINST_FORGET_SECTOR=N is a worn stick whose sector N keeps nothing that
+// is written to it.
 namespace fbinst {
+
+struct ImageDiskHooks {
+  bool accessDenied = false;
+  std::optional<std::uint64_t> forgottenSector;
+};
 
 class ImageDiskSystem : public IDiskSystem {
  public:
   ImageDiskSystem(const std::string& folder, const std::string& driveMap,
-                  bool accessDenied = false);
-  // From FBINST_DISKS, FBINST_DRIVES and FBINST_ACCESS_DENIED; null when
+                  ImageDiskHooks hooks = {});
+  // From FBINST_DISKS, FBINST_DRIVES and the hooks' variables; null when
   // FBINST_DISKS is not set.
   static std::unique_ptr<ImageDiskSystem> FromEnvironment();
 
@@ -28,7 +38,7 @@ class ImageDiskSystem : public IDiskSystem {
  private:
   std::string m_folder;
   std::map<char, int> m_drives;
-  bool m_accessDenied;
+  ImageDiskHooks m_hooks;
 };
 
 }  // namespace fbinst

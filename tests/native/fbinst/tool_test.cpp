@@ -55,14 +55,25 @@ class Tool : public ::testing::Test {
     return result.err.substr(std::string("fbinst: ").size(), result.err.size() - 9);
   }
 
-  RunResult Run(const std::vector<std::string>& args) {
+  // environment: more variables for the tool ("FBINST_FORGET_SECTOR=1 ").
+  RunResult Run(const std::vector<std::string>& args, const std::string& environment = "") {
     const std::string env =
-        "FBINST_DISKS=" + ShellQuoted((scratch.Path() / "tool" / "disks").string()) +
+        environment + "FBINST_DISKS=" + ShellQuoted((scratch.Path() / "tool" / "disks").string()) +
         " FBINST_DRIVES='H:=2;i:=1' FBINST_LOG=" +
         ShellQuoted((scratch.Path() / "calls.log").string()) + " ";
     return RunShell(env + CommandLine(tool, args), (scratch.Path() / "stderr").string());
   }
-  RunResult Run(const std::string& line) { return Run(Words(line)); }
+  RunResult Run(const std::string& line, const std::string& environment = "") {
+    return Run(Words(line), environment);
+  }
+  // Sectors [first, first + count) of disk (hdN).
+  std::vector<unsigned char> Sectors(int n, std::uint64_t first, std::uint64_t count) const {
+    std::ifstream image(Disk(n), std::ios::binary);
+    image.seekg(static_cast<std::streamoff>(first * 512));
+    std::vector<unsigned char> bytes(count * 512);
+    image.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return bytes;
+  }
 
   ScratchFolder scratch;
   std::string tool;
@@ -134,6 +145,23 @@ TEST_F(Tool, NoStepWritesAfterAStepOfItsJobFailed) {
 
   fs::remove(ReasonFilePath());
   EXPECT_EQ(Run("H: load " + archive).exitCode, 0) << "the next job";
+}
+
+// A stick whose sector 233472 keeps nothing: the data partition's boot
+// sector, whose volume id is new at each format. Format's read-back fails,
+// and the job's load and pack leave the boot area as it was.
+TEST_F(Tool, AReadBackThatDiffersStopsTheJobBeforeLoad) {
+  const std::string archive = scratch.Write("good.fba", BuildArchive({{"a.txt", "a"}}));
+  ASSERT_EQ(Run("H: " + kHdd).exitCode, 0);
+  const std::vector<unsigned char> bootArea = Sectors(2, 2, 233470);
+  const std::string worn = "FBINST_FORGET_SECTOR=233472 ";
+  const RunResult format = Run("H: " + kHdd, worn);
+  EXPECT_EQ(format.exitCode, 12);
+  EXPECT_NE(format.err.find("写入校验失败"), std::string::npos) << format.err;
+  EXPECT_EQ(Run("H: load " + archive, worn).exitCode, 16);
+  EXPECT_EQ(Run("H: pack", worn).exitCode, 16);
+  EXPECT_TRUE(Sectors(2, 2, 233470) == bootArea) << "nothing loaded";
+  EXPECT_EQ(ReasonFile().substr(0, ReasonOf(format).size()), ReasonOf(format));
 }
 
 // The program leaves what it saw of the chosen disk beside the tool; a disk
