@@ -40,6 +40,11 @@ std::unique_ptr<IDiskSystem> Disks() {
 }  // namespace
 
 int RunTool(const std::vector<std::string>& args) {
+  const std::unique_ptr<IDiskSystem> disks = Disks();
+  return RunTool(args, *disks);
+}
+
+int RunTool(const std::vector<std::string>& args, IDiskSystem& disks) {
   LogCall(args);
   CommandLine command;
   if (!ParseCommandLine(args, command)) return Finish(Status::Fail(ExitCode::kUsage, kUsageLine));
@@ -47,17 +52,16 @@ int RunTool(const std::vector<std::string>& args) {
     std::fputs(kHelpText, stdout);
     return 0;
   }
-  const std::unique_ptr<IDiskSystem> disks = Disks();
   if (command.kind == CommandKind::kList) {
     std::string listing;
-    const Status listed = ListDisks(*disks, listing);
+    const Status listed = ListDisks(disks, listing);
     std::fputs(listing.c_str(), stdout);
     return Finish(listed);
   }
   if (Status s = RefuseAfterAFailedStep(); !s.ok()) return Finish(s);
-  if (Status s = CheckChosenDisk(*disks, command.device); !s.ok()) return Finish(s);
+  if (Status s = CheckChosenDisk(disks, command.device); !s.ok()) return Finish(s);
   std::unique_ptr<IDisk> disk;
-  if (Status opened = disks->Open(command.device, true, disk); !opened.ok()) return Finish(opened);
+  if (Status opened = disks.Open(command.device, true, disk); !opened.ok()) return Finish(opened);
   WaitAsASlowDiskWould();
   return Finish(RunDiskCommand(command, *disk));
 }
