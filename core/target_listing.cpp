@@ -63,7 +63,8 @@ void CPreparationController::ListToolDisks() {
   }
   // The reason file of a listing is no job's; the one reason worth a word
   // is the missing right, which leaves the list without a disk.
-  if (TakeToolReason() == std::optional<std::string>(fbinst::kNeedsAdministratorReason))
+  const std::optional<std::string> reason = TakeToolReason();
+  if (reason && *reason == fbinst::kNeedsAdministratorReason)
     m_targetList.AddEntry(kEntryNeedsAdministrator);
   m_targetList.SetPrompt(kPromptSelectUsbDisk);
 }

@@ -109,7 +109,8 @@ bool CSingleInstance::AskRunningCopyToMakeWay() {
 bool CSingleInstance::TakeOverLock() {
   const DWORD start = GetTickCount();
   do {
-    if ((m_bFirst = TakeLock())) return true;
+    m_bFirst = TakeLock();
+    if (m_bFirst) return true;
     Sleep(kSearchStepMs);
   } while (GetTickCount() - start < kTakeOverBoundMs);
   return false;

@@ -2,8 +2,11 @@
 // administrator rights may open no disk, and a stick swapped after the
 // listing comes back under the same name. The image backend's
 // FBINST_ACCESS_DENIED answers as Windows does to a user without the right;
-// a swap is another image behind the same disk number.
+// a swap is another image behind the same disk number. Wine runs every copy
+// with the same token, so a start as administrator beside one without is
+// shown from the running copy's side: the request it then gets.
 
+#include "core/second_start.h"
 #include "program_fixture.h"
 
 namespace {
@@ -53,4 +56,20 @@ TEST_F(ProgramTest, ADiskSwappedAfterTheListingIsRefusedAndLeftAsItWas) {
   WaitForTargets({"(hd1): 614400 (300m)", "(hd2): 524288 (256m)"});
   Restore("(hd1): 614400 (300m)");
   EXPECT_EQ(AnswerMessageBox(), "恭喜您,还原成功!请弹出U盘重新插入即可!") << "the disk now listed";
+}
+
+// A later start as administrator asks the running copy to make way
+// (UM_MAKE_WAY): refused during a job, which goes on; granted once the job
+// is done, even with the job's box still open, and the copy ends.
+TEST_F(ProgramTest, TheRunningCopyMakesWayOnlyWithoutAJob) {
+  Start({{"FBINST_DELAY_MS", "3000"}});
+  Restore(kDriveH);
+  Main().Item(IDC_STATUS).WaitForText("正在还原U盘请等待....");
+  EXPECT_EQ(Main().Send(UM_MAKE_WAY), 0) << "a restore runs";
+  const e2e::MessageBoxWindow box = WaitForMessageBox();
+  EXPECT_EQ(box.Message(), "恭喜您,还原成功!请弹出U盘重新插入即可!") << "the job went on";
+  EXPECT_EQ(ToolLog(), "H: format --raw --force\n");
+
+  EXPECT_EQ(Main().Send(UM_MAKE_WAY), 1);
+  WaitForEnd();
 }
