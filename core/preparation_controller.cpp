@@ -7,6 +7,7 @@
 #include "job_script.h"
 #include "res/resource_ids.h"
 #include "texts.h"
+#include "tool_interface.h"
 #include "workspace_files.h"
 
 std::string g_strTempDir;
@@ -75,10 +76,8 @@ long CPreparationController::OnMakeConfirmed() {
     m_view.ShowMessage(kTextNoTarget);
     return 0;
   }
-  if (!HoldToolForJob()) return 0;
-  m_heldScript = m_workspace.WriteScriptFile(scriptPath, *script);
-  if (!m_heldScript) {
-    m_heldTool.reset();
+  if (!HoldToolForJob() || !WriteChosenDisk() || !WriteJobFile(scriptPath, *script)) {
+    m_jobFiles.clear();
     return 0;
   }
   LaunchJob(JOB_MAKE);
@@ -102,10 +101,9 @@ void CPreparationController::OnBnClickedRestore() {
   if (!HoldToolForJob()) return;
   m_view.ShowStatusText(kStatusRestoring);
   m_view.StartBusyAnimation();
-  m_heldScript = m_workspace.WriteScriptFile(g_strTempDir + kRestoreScriptFileName, *script);
-  if (!m_heldScript) {
+  if (!WriteChosenDisk() || !WriteJobFile(g_strTempDir + kRestoreScriptFileName, *script)) {
     // No job runs: take back the signs of one.
-    m_heldTool.reset();
+    m_jobFiles.clear();
     m_view.StopBusyAnimation();
     m_view.ShowStatusText("");
     return;
@@ -118,11 +116,11 @@ long CPreparationController::OnJobDone(int jobCode, int outcome) {
   // The make script ends with a bare "exit", whose exit code is 0 whatever
   // the tool did: a reason the tool left behind tells the failure.
   const std::optional<std::string> reason = TakeToolReason();
+  // The job has ended: its files may go.
+  m_jobFiles.clear();
+  m_workspace.RemoveFile(g_strTempDir + kChosenDiskFileName);
   const bool succeeded = outcome == JOB_SUCCEEDED && !reason;
   m_nRunningJob = 0;
-  // The job has ended: its files may go.
-  m_heldScript.reset();
-  m_heldTool.reset();
   if (jobCode == JOB_MAKE) {
     FinishMake(succeeded, reason.value_or(""));
   } else {
@@ -134,8 +132,7 @@ long CPreparationController::OnJobDone(int jobCode, int outcome) {
 void CPreparationController::OnClose() {
   if (!ConfirmEnd()) return;
   // The program ends, and its holds would end with it.
-  m_heldScript.reset();
-  m_heldTool.reset();
+  m_jobFiles.clear();
   m_workspace.RemoveFile(g_strTempDir + kToolFileName);
   m_view.CloseByDefault();
 }
@@ -156,6 +153,12 @@ bool CPreparationController::ConfirmEnd() {
   return m_bEndConfirmed;
 }
 
+bool CPreparationController::MakeWayForAnotherCopy() {
+  if (m_nRunningJob != 0) return false;
+  m_bMadeWay = true;
+  return true;
+}
+
 const std::string& CPreparationController::DeviceToken() const {
   return m_nListMode == LIST_DRIVE_LETTERS ? m_strDriveToken : m_strDiskToken;
 }
@@ -164,15 +167,48 @@ const std::string& CPreparationController::TargetEntry() const {
   return m_nListMode == LIST_DRIVE_LETTERS ? m_strDriveEntry : m_strDiskEntry;
 }
 
+// What the user saw of the target: for a drive letter the disk under it at
+// the selection, for a disk its size as the listing gave it.
+fbinst::DiskExpectation CPreparationController::ChosenDisk() const {
+  fbinst::DiskExpectation chosen;
+  chosen.device = DeviceToken();
+  if (m_nListMode == LIST_DRIVE_LETTERS) {
+    chosen.diskNumber = m_nDriveDiskNumber;
+  } else {
+    chosen.diskNumber = ToolDiskNumber(m_strDiskToken);
+    chosen.sectors = fbinst::ListedSectors(m_strDiskEntry);
+  }
+  return chosen;
+}
+
+// The tool writes no disk but the one described beside it (a stick swapped
+// since the listing gets the same token).
+bool CPreparationController::WriteChosenDisk() {
+  return WriteJobFile(g_strTempDir + kChosenDiskFileName,
+                      fbinst::FormatDiskExpectation(ChosenDisk()));
+}
+
+// Written and held with the job's files; false when it could not be
+// written, and the user has been told.
+bool CPreparationController::WriteJobFile(const std::string& path, const std::string& text) {
+  HeldFile file = m_workspace.WriteScriptFile(path, text);
+  if (!file) return false;
+  m_jobFiles.push_back(std::move(file));
+  return true;
+}
+
 // The files of a job that an earlier run left behind when it was ended
 // during the job. Only one program runs at a time, so none is this run's.
 void CPreparationController::RemoveLeftovers() {
-  for (const char* name :
-       {kMakeScriptFileName, kRestoreScriptFileName, kArchiveFileName, kToolReasonFileName})
+  for (const char* name : {kMakeScriptFileName, kRestoreScriptFileName, kArchiveFileName,
+                           kToolReasonFileName, kChosenDiskFileName})
     m_workspace.RemoveFile(g_strTempDir + name);
 }
 
+// A copy that has made way for another is ending: a click or a confirmation
+// still queued starts nothing, since the job would end with the process.
 bool CPreparationController::RefuseWhileJobRuns() {
+  if (m_bMadeWay) return true;
   if (m_nRunningJob == 0) return false;
   m_view.ShowMessage(kTextJobStillRunning);
   return true;
@@ -193,11 +229,14 @@ bool CPreparationController::RefuseSystemDisk() {
 // The tool that the job runs: checked against the program's own, written
 // again when it differs, and held until the job has ended.
 bool CPreparationController::HoldToolForJob() {
-  m_heldTool = m_workspace.HoldResourceFile(g_strTempDir + kToolFileName, IDR_FBINST_EXE,
-                                            kPayloadResourceType);
-  if (m_heldTool) return true;
-  m_view.ShowMessage(kTextToolUnavailable);
-  return false;
+  HeldFile tool = m_workspace.HoldResourceFile(g_strTempDir + kToolFileName, IDR_FBINST_EXE,
+                                               kPayloadResourceType);
+  if (!tool) {
+    m_view.ShowMessage(kTextToolUnavailable);
+    return false;
+  }
+  m_jobFiles.push_back(std::move(tool));
+  return true;
 }
 
 // The script is written; hand the job to a new worker and show that it runs.

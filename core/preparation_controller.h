@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "controller_ports.h"
+#include "disk_expectation.h"
 
 // The temp directory, as the system reports it, ending with a backslash.
 // Written once at start-up before any worker exists; read on every thread.
@@ -39,10 +40,16 @@ class CPreparationController {
   // Every way of ending the dialog asks this first: true when it may end
   // now. While a job runs the user is asked, once.
   bool ConfirmEnd();
+  // A later start of the program with rights this copy lacks asks it to
+  // end in its favour: true when no job runs, and from then on none starts.
+  bool MakeWayForAnotherCopy();
 
  private:
   const std::string& DeviceToken() const;
   const std::string& TargetEntry() const;
+  fbinst::DiskExpectation ChosenDisk() const;
+  bool WriteChosenDisk();
+  bool WriteJobFile(const std::string& path, const std::string& text);
   void RemoveLeftovers();
   bool RefuseWhileJobRuns();
   bool RefuseSystemDisk();
@@ -67,6 +74,8 @@ class CPreparationController {
   // The list entries the two tokens were taken from, as the user saw them.
   std::string m_strDriveEntry;
   std::string m_strDiskEntry;
+  // The disk under the selected drive letter when it was selected.
+  std::optional<int> m_nDriveDiskNumber;
   std::int32_t m_bTargetSelected = 0;
   std::int32_t m_nListMode;
   // The job between its start and its UM_JOB_DONE, 0 when none runs. Two
@@ -74,9 +83,10 @@ class CPreparationController {
   int m_nRunningJob = 0;
   bool m_bAskingToEnd = false;
   bool m_bEndConfirmed = false;
-  // The tool and the script of the running job, held until it has ended.
-  HeldFile m_heldTool;
-  HeldFile m_heldScript;
+  bool m_bMadeWay = false;
+  // The files of the running job (its tool, the chosen disk's record, its
+  // script), held until it has ended.
+  std::vector<HeldFile> m_jobFiles;
   // A tool listing runs, and the dialog answers meanwhile: a tool listing
   // asked for then runs again when it has ended.
   bool m_bToolListing = false;

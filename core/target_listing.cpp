@@ -8,6 +8,7 @@
 #include "preparation_controller.h"
 #include "res/resource_ids.h"
 #include "texts.h"
+#include "tool_interface.h"
 #include "workspace_files.h"
 
 namespace {
@@ -108,11 +109,16 @@ std::vector<std::string> CPreparationController::RunToolListing() {
   const std::string listingPath = g_strTempDir + kListingFileName;
   const CommandOutcome outcome =
       m_commands.Run(ListingCommand(g_strTempDir), g_strTempDir, kListingLimitMs);
-  std::vector<std::string> lines = m_workspace.ReadTextLines(listingPath).value_or(
+  std::vector<std::string> entries = m_workspace.ReadTextLines(listingPath).value_or(
       std::vector<std::string>());
   m_workspace.RemoveFile(listingPath);
+  // The reason file of a listing is no job's; the one reason worth a word
+  // is the missing right, which leaves the list without a disk.
+  const std::optional<std::string> reason = TakeToolReason();
   if (outcome == CommandOutcome::kEndedAtLimit) return {kEntryListingTimedOut};
-  return lines;
+  if (reason && *reason == fbinst::kNeedsAdministratorReason)
+    entries.push_back(kEntryNeedsAdministrator);
+  return entries;
 }
 
 // Only an entry that names a disk makes a target; any other leaves the
@@ -125,5 +131,6 @@ void CPreparationController::OnCbnSelchangeTarget() {
   if (!token) return;
   (toolDisks ? m_strDiskToken : m_strDriveToken) = *token;
   (toolDisks ? m_strDiskEntry : m_strDriveEntry) = *entry;
+  if (!toolDisks) m_nDriveDiskNumber = m_drives.DiskNumberOfDrive(*token + "\\");
   m_bTargetSelected = 1;
 }

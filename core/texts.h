@@ -36,6 +36,10 @@ constexpr char kReasonSeparator[] = "\r\n原因:";
 constexpr char kPromptSelectUsbDisk[] = "请选择USB可移动磁盘";
 constexpr char kPromptSelectDisk[] = "请选择可移动磁盘";
 constexpr char kRemovableEntrySuffix[] = "(USB可移动存储设备)";
+// In place of the disks when the tool may not open them: the program was
+// not started as administrator. Names no disk, so it cannot be chosen.
+constexpr char kEntryNeedsAdministrator[] =
+    "需要管理员权限才能列出移动硬盘：请右键单击本程序，选择“以管理员身份运行”";
 // The one entry of a tool listing that did not end in time; it names no
 // disk, so it is never a target.
 constexpr char kEntryListingTimedOut[] = "读取磁盘列表超时,请重新连接移动硬盘后点击刷新";

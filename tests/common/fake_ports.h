@@ -158,14 +158,21 @@ class FakeDrives : public IDriveSource {
   std::vector<std::string> LogicalDriveRoots() override { return roots; }
   bool IsRemovableDrive(const std::string& root) override { return removable.count(root) != 0; }
   std::optional<int> SystemDiskNumber() override { return systemDisk; }
+  std::optional<int> DiskNumberOfDrive(const std::string& root) override {
+    const auto disk = diskOfDrive.find(root);
+    if (disk == diskOfDrive.end()) return std::nullopt;
+    return disk->second;
+  }
   std::vector<std::string> roots;
   std::set<std::string> removable;
   std::optional<int> systemDisk;  // unknown, as when the system call fails
+  std::map<std::string, int> diskOfDrive;  // by root; others unknown
 };
 
 // Running the listing command "creates" the listing file with the lines the
-// test gave, unless the tool is said to be missing. The dialog answers while
-// the command runs: whileRunning stands for what the user does meanwhile.
+// test gave, unless the tool is said to be missing, and the tool's reason
+// file when the test gave one. The dialog answers while the command runs:
+// whileRunning stands for what the user does meanwhile.
 class FakeCommandProcessor : public ICommandProcessor {
  public:
   explicit FakeCommandProcessor(FakeWorkspace& workspace) : m_workspace(workspace) {}
@@ -175,7 +182,10 @@ class FakeCommandProcessor : public ICommandProcessor {
     workingDirectories.push_back(workingDirectory);
     limitsMs.push_back(limitMs);
     toolHeldWhileRunning.push_back(m_workspace.IsHeld("fbinst.exe"));
-    if (toolPresent) m_workspace.files[m_workspace.tempDir + "config.ini"] = "listing";
+    if (toolPresent) {
+      m_workspace.files[m_workspace.tempDir + "config.ini"] = "listing";
+      if (reasonFile) m_workspace.files[m_workspace.tempDir + "fbinst.err"] = *reasonFile;
+    }
     deepest = std::max(deepest, ++m_running);
     if (whileRunning) std::exchange(whileRunning, nullptr)();
     --m_running;
@@ -187,6 +197,7 @@ class FakeCommandProcessor : public ICommandProcessor {
   std::vector<bool> toolHeldWhileRunning;
   int deepest = 0;  // how many commands ran at once at most
   bool toolPresent = true;
+  std::optional<std::string> reasonFile;
   CommandOutcome outcome = CommandOutcome::kEnded;
   std::function<void()> whileRunning;  // once, during the next command
 
