@@ -40,13 +40,13 @@ TEST_F(HeldJobFilesTest, JobFilesCannotBeChangedWhileTheirJobRuns) {
   SelectTarget(kDriveH);
   Click(IDC_START);
   m_program->WaitForDialog(kCaption).PostCommand(IDOK);
-  TrySwappingWhile("H: format", {"fbinst.exe", "command.bat", "vesk.fba"});
+  TrySwappingWhile("H: format", {"fbinst.exe", "command.bat", "vesk.fba", "fbinst.dsk"});
   EXPECT_EQ(AnswerMessageBox(),
             "恭喜您,制作完成!【提示:部分U盘打开后提示格式化,请弹出U盘重新插入即可!】");
   EXPECT_TRUE(DiskChecksOut(1, "hdd", true));
 
   Restore(kDriveH);
-  TrySwappingWhile("H: format --raw", {"fbinst.exe", "destro.bat"});
+  TrySwappingWhile("H: format --raw", {"fbinst.exe", "destro.bat", "fbinst.dsk"});
   EXPECT_EQ(AnswerMessageBox(), "恭喜您,还原成功!请弹出U盘重新插入即可!");
   EXPECT_EQ(ToolLog(), "H: format --extended 105m --force --fat32 --align --primary 8m\n"
                        "H: load \"" + m_workspace.TempDir() + "vesk.fba\"\n"

@@ -234,27 +234,30 @@ TEST_F(ControllerTest, ScriptThatCannotBeWrittenStartsNoJob) {
   EXPECT_TRUE(workspace.held.empty()) << "the tool is let go again";
 }
 
-// Nothing can be put in place of a job's tool or script while it runs:
-// both are held from the moment they are written until the job has ended,
-// and a tool that is not the program's own is written again first.
+// Nothing can be put in place of a job's tool, its script or the chosen
+// disk's record while it runs: each is held from the moment it is written
+// until the job has ended, and a tool that is not the program's own is
+// written again first.
 TEST_F(ControllerTest, JobHoldsItsToolAndScriptUntilItHasEnded) {
   StartUp();
   workspace.files[workspace.tempDir + "fbinst.exe"] = "changed since the start";
   MakeOn(kDriveH);
   EXPECT_EQ(workspace.Content("fbinst.exe"), "resource 133");
-  EXPECT_TRUE(workspace.IsHeld("fbinst.exe") && workspace.IsHeld("command.bat"));
+  EXPECT_TRUE(workspace.IsHeld("fbinst.exe") && workspace.IsHeld("command.bat") &&
+              workspace.IsHeld("fbinst.dsk"));
   controller.OnJobDone(JOB_MAKE, JOB_SUCCEEDED);
   EXPECT_TRUE(workspace.held.empty());
-  EXPECT_FALSE(workspace.Has("command.bat"));
+  EXPECT_FALSE(workspace.Has("command.bat") || workspace.Has("fbinst.dsk"));
 
   workspace.files[workspace.tempDir + "fbinst.exe"] = "changed between the jobs";
   Select(kDriveH);
   controller.OnBnClickedRestore();
   EXPECT_EQ(workspace.Content("fbinst.exe"), "resource 133");
-  EXPECT_TRUE(workspace.IsHeld("fbinst.exe") && workspace.IsHeld("destro.bat"));
+  EXPECT_TRUE(workspace.IsHeld("fbinst.exe") && workspace.IsHeld("destro.bat") &&
+              workspace.IsHeld("fbinst.dsk"));
   controller.OnJobDone(JOB_RESTORE, JOB_SUCCEEDED);
   EXPECT_TRUE(workspace.held.empty());
-  EXPECT_FALSE(workspace.Has("destro.bat"));
+  EXPECT_FALSE(workspace.Has("destro.bat") || workspace.Has("fbinst.dsk"));
 }
 
 TEST_F(ControllerTest, ToolThatCannotBeMadeSureStartsNoJob) {
