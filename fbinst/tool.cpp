@@ -32,7 +32,7 @@ std::unique_ptr<IDiskSystem> Disks() {
 int RunTool(const std::vector<std::string>& args) {
   LogCall(args);
   CommandLine command;
-  if (!ParseCommandLine(args, command)) return Finish(Status::Fail(ExitCode::kUsage, kUsageLine));
+  if (Status parsed = ParseCommandLine(args, command); !parsed.ok()) return Finish(parsed);
   if (command.kind == CommandKind::kHelp) {
     std::fputs(kHelpText, stdout);
     return 0;
