@@ -44,7 +44,8 @@ bool Contains(const std::vector<std::string>& words, const std::string& word) {
 }
 
 bool IsFlagOption(const std::string& word) {
-  return std::find(std::begin(kFlagOptions), std::end(kFlagOptions), word) != std::end(kFlagOptions);
+  return std::find(std::begin(kFlagOptions), std::end(kFlagOptions), word) !=
+         std::end(kFlagOptions);
 }
 
 const SizedOption* SizedOptionNamed(const std::string& word) {
@@ -71,14 +72,19 @@ std::string Joined(const std::vector<std::string>& words) {
   return line;
 }
 
+// The accepted form that the options name: the plain layout's with --raw,
+// USB-ZIP's with --zip, else USB-HDD's.
+const std::vector<std::string>& FormNamedBy(const std::vector<std::string>& options) {
+  if (Contains(options, "--raw")) return RawFormatOptions();
+  return Contains(options, "--zip") ? ZipFormatOptions() : HddFormatOptions();
+}
+
 // What is wrong with options of format that are none of the accepted
 // forms: the first argument that no form takes, a size other than the
 // form's, an option missing, or else their order.
 std::string FormatOptionsProblem(const std::vector<std::string>& options) {
   if (options.empty()) return "format 后缺少选项";
-  const bool raw = Contains(options, "--raw");
-  const std::vector<std::string>& form =
-      raw ? RawFormatOptions() : Contains(options, "--zip") ? ZipFormatOptions() : HddFormatOptions();
+  const std::vector<std::string>& form = FormNamedBy(options);
   std::vector<std::string> seen;
   for (std::size_t i = 0; i < options.size(); ++i) {
     const std::string& option = options[i];

@@ -93,11 +93,11 @@ int Read(const char* path, char* buffer, std::size_t size, off_t offset, fuse_fi
 
 int Write(const char*, const char* data, std::size_t size, off_t offset, fuse_file_info*) {
   const std::size_t part = WithinDisk(size, offset);
-  return part == 0 ? -ENOSPC : g_served.model->Write(data, part, static_cast<std::uint64_t>(offset));
+  return part == 0 ? -ENOSPC
+                   : g_served.model->Write(data, part, static_cast<std::uint64_t>(offset));
 }
 
 int Fsync(const char*, int, fuse_file_info*) { return g_served.model->Flush(); }
-
 
 }  // namespace
 

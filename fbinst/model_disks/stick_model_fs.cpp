@@ -75,8 +75,8 @@ class StickModel : public model_disk::DiskModel {
   // wakes late on a busy machine; how late is counted, so that a benchmark
   // can tell the model's delay from the tool's.
   void Take(Clock::time_point arrival, double seconds) {
-    const auto cost = std::chrono::duration_cast<Clock::duration>(
-        std::chrono::duration<double>(seconds));
+    const auto cost =
+        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
     m_busyUntil = std::max(arrival, m_busyUntil) + cost;
     std::this_thread::sleep_until(m_busyUntil);
     m_late += Clock::now() - m_busyUntil;

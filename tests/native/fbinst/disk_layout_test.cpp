@@ -14,8 +14,8 @@ namespace {
 
 constexpr std::uint64_t kGiB = 2048ull * 1024;
 constexpr std::uint64_t kTwoTiB = 1ull << 32;
-constexpr std::uint64_t kSmallestBoot = 301056;  // 114 MiB of boot area + 33 MiB
-constexpr std::uint64_t kSmallestPlain = 69632;  // 1 MiB + 33 MiB
+constexpr std::uint64_t kSmallestBoot = 301056;    // 114 MiB of boot area + 33 MiB
+constexpr std::uint64_t kSmallestPlain = 69632;    // 1 MiB + 33 MiB
 constexpr std::uint64_t kStick8 = kGiB * 79 / 10;  // 7.9 GiB, not a whole MiB
 constexpr std::uint64_t kBootData = 233472;
 // The data partition of a disk: from its first sector to the last 1 MiB

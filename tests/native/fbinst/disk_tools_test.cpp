@@ -70,7 +70,7 @@ TEST_F(DiskTools, EachLayoutIsWhatSfdiskFsckAndMtoolsExpect) {
       {"zip", kZip, 1024 * kMiB},
       {"plain", kRaw, 147 * kMiB},
       {"plain", kRaw, 1024 * kMiB},
-      {"hdd", kHdd, 8192 * kMiB + 3 * 512},  // an odd size: the partition ends on 1 MiB
+      {"hdd", kHdd, 8192 * kMiB + 3 * 512},    // an odd size: the partition ends on 1 MiB
       {"plain", kRaw, 8090 * kMiB + 5 * 512},  // 7.9 GiB
   };
   for (const auto& c : cases) {

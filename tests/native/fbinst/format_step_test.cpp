@@ -63,7 +63,8 @@ TEST_P(FormatStep, WritesOnlyTheMetadataInLargePiecesAndTheRecordLast) {
     for (const std::uint64_t lba : {2ull, 3ull, 2047ull})
       EXPECT_TRUE(IsZero(disk.Sector(lba))) << "a boot layout's bookkeeping at " << lba;
   }
-  EXPECT_TRUE(IsZero(disk.Sector(fat.partitionLba + 9))) << "the reserved area past the boot region";
+  EXPECT_TRUE(IsZero(disk.Sector(fat.partitionLba + 9)))
+      << "the reserved area past the boot region";
   EXPECT_TRUE(IsZero(disk.Sector(fat.FirstFatLba() - 1)));
   EXPECT_EQ(disk.Sector(fatEnd), MemoryDisk::SectorBytes(512, kOldData)) << "no data zeroed";
 
