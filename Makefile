@@ -77,7 +77,7 @@ bench: build
 	@scripts/bench-fbinst.sh $(NATIVE_DIR)
 	@scripts/bench-fbinst.sh $(NATIVE_DIR) 3 $(NATIVE_DIR)/payloads/boot-archive.fba
 	@/usr/bin/python3 bench/fbinst/stick_bench.py $(NATIVE_DIR)
-	@/usr/bin/python3 bench/fbinst/stick_bench.py $(NATIVE_DIR) 7 $(NATIVE_DIR)/payloads/boot-archive.fba
+	@/usr/bin/python3 bench/fbinst/stick_bench.py $(NATIVE_DIR) 15 $(NATIVE_DIR)/payloads/boot-archive.fba
 	@/usr/bin/python3 bench/boot/boot_to_menu.py $(NATIVE_DIR) $(WIN32_DIR)
 	@scripts/bench-archive-write.sh $(WIN32_DIR)
 	@scripts/bench-startup.sh $(WIN32_DIR)

@@ -12,7 +12,7 @@ plans from, the probe's reads and the read-back) at its read speed, plus
 tool's work, and the goal (<= 1.15) is held against the limit plus both:
 - the floor: a run of the tool starts a process, lists the image folder and
   opens the image, which no stick does; `fbinst -l` on the same stick,
-  timed just before each step, is that floor;
+  timed just before and just after each step (their mean), is that floor;
 - the model's own lateness: on a busy machine its sleeping thread wakes
   late, and the tool waits for it; the stick counts how late it answered.
 The stick counts what it served, so that bytes written or read beyond the
@@ -103,6 +103,7 @@ def main():
                 before = counters(mount)
                 seconds = timed(command, env)
                 after = counters(mount)
+                floor = (floor + timed([tool, '-l'], env)) / 2
                 done = {key: after[key] - before[key] for key in after}
                 must_write = (layout_bytes.written(name, backing, archive) +
                               layout_bytes.probe_bytes(name, disk_sectors))
