@@ -89,6 +89,7 @@ def main():
     os.makedirs(mount)
     with open(backing, 'wb') as f:
         f.truncate(DISK_BYTES)
+    load_at_start = os.getloadavg()[0]
     server = mount_stick(f'{build}/fbinst/stick_model_fs', backing, mount)
     env = dict(os.environ, FBINST_DISKS=mount)
     disk_sectors = DISK_BYTES // layout_bytes.SECTOR
@@ -125,7 +126,8 @@ def main():
         shutil.rmtree(work)
 
     print(f'Stick model (20 MB/s write, 80 MB/s read, 5 ms a flush), 16 GiB, archive of '
-          f'{os.path.getsize(archive)} bytes, {rounds} rounds; seconds min/median/max:')
+          f'{os.path.getsize(archive)} bytes, {rounds} rounds, load {load_at_start:.1f} at the start;'
+          f' seconds min/median/max:')
     for name, _ in STEPS:
         done, must_write, must_read = served[name]
         step = figures[name]
