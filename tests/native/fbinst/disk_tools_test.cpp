@@ -78,8 +78,10 @@ TEST_F(DiskTools, EachLayoutIsWhatSfdiskFsckAndMtoolsExpect) {
       {"plain", kRaw, 34 * kMiB},
       {"hdd", kHdd, 1024 * kMiB},
       {"zip", kZip, 1024 * kMiB},
+      {"plain", kRaw, 147 * kMiB},
       {"plain", kRaw, 1024 * kMiB},
-      {"hdd", kHdd, 8192 * kMiB + 3 * 512},  // an odd size: the partition ends on 1 MiB
+      {"hdd", kHdd, 8192 * kMiB + 3 * 512},    // an odd size: the partition ends on 1 MiB
+      {"plain", kRaw, 8090 * kMiB + 5 * 512},  // 7.9 GiB
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.layout) + " " + std::to_string(c.bytes));
@@ -107,6 +109,21 @@ TEST_F(DiskTools, AFileOnTheDataPartitionOutlivesLoadAndPack) {
   const RunResult read = Shell(Mtools("mtype") + " ::/photo.jpg");
   EXPECT_EQ(read.out, std::string(3 * kMiB, 'p') + "end") << read.err;
   EXPECT_EQ(Check("hdd", true).exitCode, 0);
+}
+
+TEST_F(DiskTools, ARestoreLeavesNothingOfTheBootLayoutBehind) {
+  Image(1024 * kMiB);
+  ASSERT_EQ(Tool(kHdd).exitCode, 0);
+  ASSERT_EQ(Tool(std::string("load ") + ShellQuoted(DEFAULT_ARCHIVE)).exitCode, 0);
+  ASSERT_EQ(Tool("pack").exitCode, 0);
+  ASSERT_EQ(Tool(kRaw).exitCode, 0);
+  // Zeros before the partition and in its reserved sectors, where the
+  // index, the kept boot code and the core image were.
+  const RunResult checked = Check("plain");
+  EXPECT_EQ(checked.exitCode, 0) << checked.err;
+  const RunResult listed = Shell("FBINST_DISKS=" + ShellQuoted(scratch.Path().string()) + " " +
+                                 ShellQuoted(FBINST_TOOL) + " -l");
+  EXPECT_EQ(listed.out, "(hd1): 2097152 (1g)\n");
 }
 
 TEST_F(DiskTools, EveryRefusalLeavesTheImageAsItWas) {
