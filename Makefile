@@ -88,13 +88,13 @@ boot-demo: setup
 	@/usr/bin/python3 scripts/boot-demo.py $(WIN32_DIR)/wine
 
 # The figures depend on the machine: each run says what it ran on.
-bench: build
+bench: build dist
 	@echo "Machine: $$(nproc) cores, load $$(cut -d' ' -f1-3 /proc/loadavg) (1, 5, 15 minutes)"
 	@scripts/bench-fbinst.sh $(NATIVE_DIR)
 	@scripts/bench-fbinst.sh $(NATIVE_DIR) 3 $(NATIVE_DIR)/payloads/boot-archive.fba
 	@/usr/bin/python3 bench/boot/boot_to_menu.py $(NATIVE_DIR) $(WIN32_DIR)
 	@scripts/bench-archive-write.sh $(WIN32_DIR)
-	@scripts/bench-startup.sh $(WIN32_DIR)
+	@scripts/bench-startup.sh $(WIN32_DIR) dist/OrnakUSB.exe
 	@scripts/bench-update-startup.sh $(WIN32_DIR)
 	@scripts/bench-responsiveness.sh $(WIN32_DIR)
 	@scripts/bench-repaint.sh $(WIN32_DIR)
