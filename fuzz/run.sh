@@ -76,6 +76,7 @@ build_script_composition() {
   includes=(-I"$root" -I"$root/core")
   build_target script_composition_fuzz \
     "$root"/core/{preparation_controller,target_listing,job_script,batch_text,device_token}.cpp \
+    "$root"/core/{disk_expectation,tool_interface}.cpp \
     "$root/fuzz/script_composition_fuzz.cpp"
 }
 build_archive_reader() {
