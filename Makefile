@@ -49,9 +49,9 @@ build: native win32
 # Every tier runs, even after one has failed, and the target fails at the
 # end. The tiers share nothing but the processor, so they run side by side,
 # each as soon as what it tests is built: the Windows tier once both builds
-# are done (its FUSE disk is a native program), the fuzz tier from the
-# start, the Wine template prefix beside the builds. Each tier's lines come
-# out together when it ends.
+# are done (some of its tests use the native build's programs), the fuzz
+# tier from the start, the Wine template prefix beside the builds. Each
+# tier's lines come out together when it ends.
 test: setup
 	@$(MAKE) -k -j --output-sync=target test-native test-win32 test-fuzz
 

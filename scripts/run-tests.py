@@ -37,6 +37,7 @@ def labels_of(build_dir, ctest_args):
 
 
 def case_count(output):
+    """The test cases that one test's output reports it ran."""
     for pattern in CASE_COUNTS:
         counts = pattern.findall(output)
         if counts:
@@ -80,6 +81,8 @@ def main():
     tier, build_dir, log = sys.argv[1:4]
     ctest_args = sys.argv[4:]
     report = os.path.abspath(log.removesuffix(".log") + ".xml")
+    if os.path.exists(report):
+        os.remove(report)  # an earlier run's must not stand in for this one's
     started = time.monotonic()
     with open(log, "w") as out:
         # The passed tests' output is kept whole, for their case counts.
