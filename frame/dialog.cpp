@@ -14,7 +14,9 @@ INT_PTR CDialogEx::DoModal() {
   if (!m_template.Load(static_cast<WORD>(m_templateId))) return -1;
   HWND owner = m_pParentWnd ? m_pParentWnd->m_hWnd : nullptr;
   if (!owner && AfxGetMainWnd() != this && AfxGetMainWnd()) owner = AfxGetMainWnd()->m_hWnd;
-  const INT_PTR result = DialogBoxIndirectParamA(GetModuleHandleA(nullptr), m_template.Template(),
+  // A Unicode dialog: its controls take the template's texts as they are
+  // stored, in UTF-16, whatever the system's code page.
+  const INT_PTR result = DialogBoxIndirectParamW(GetModuleHandleW(nullptr), m_template.Template(),
                                                  owner, &CDialogEx::DialogProc,
                                                  reinterpret_cast<LPARAM>(this));
   m_hWnd = nullptr;

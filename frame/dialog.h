@@ -53,7 +53,7 @@ class CDialogEx : public CWnd {
   // The platform's colours for a control: sets them in the control's
   // device context and returns the brush of its background.
   HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor) const {
-    return reinterpret_cast<HBRUSH>(DefWindowProcA(m_hWnd, WM_CTLCOLORMSGBOX + nCtlColor,
+    return reinterpret_cast<HBRUSH>(DefWindowProcW(m_hWnd, WM_CTLCOLORMSGBOX + nCtlColor,
                                                    reinterpret_cast<WPARAM>(pDC->GetSafeHdc()),
                                                    reinterpret_cast<LPARAM>(pWnd->m_hWnd)));
   }

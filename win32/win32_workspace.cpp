@@ -4,14 +4,37 @@
 
 #include "core/texts.h"
 #include "frame/file.h"
+#include "frame/wide_text.h"
 #include "frame/win_app.h"
 #include "frame/wnd.h"
 #include "write_resource.h"
 
+namespace {
+
+// A path of the system, as the narrow calls of every code page take it and
+// as cmd reads it from a script in the OEM code page; nothing when one of
+// the two code pages lacks a character of it.
+std::optional<std::string> PathForScripts(const std::wstring& path) {
+  if (!NarrowExactly(path, CP_OEMCP)) return std::nullopt;
+  return NarrowExactly(path, CP_ACP);
+}
+
+}  // namespace
+
+// A temp path that holds characters the system's code pages lack (a Chinese
+// user name on an English Windows) is taken in its short form, which the
+// file system spells in such characters as it can.
 std::string CWin32Workspace::QueryTempDir() {
-  char path[MAX_PATH + 1] = {};
-  const DWORD length = GetTempPathA(MAX_PATH + 1, path);
-  return length > 0 && length <= MAX_PATH ? std::string(path, length) : std::string();
+  wchar_t path[MAX_PATH + 1] = {};
+  const DWORD length = GetTempPathW(MAX_PATH + 1, path);
+  if (length == 0 || length > MAX_PATH) return std::string();
+  const std::wstring longForm(path, length);
+  if (const auto usable = PathForScripts(longForm)) return *usable;
+  wchar_t shortPath[MAX_PATH + 1] = {};
+  const DWORD shortLength = GetShortPathNameW(path, shortPath, MAX_PATH + 1);
+  if (shortLength > 0 && shortLength <= MAX_PATH)
+    if (const auto usable = PathForScripts(std::wstring(shortPath, shortLength))) return *usable;
+  return NarrowFrom(longForm, CP_ACP);  // no better form: as the narrow calls have it
 }
 
 bool CWin32Workspace::WriteResourceToFile(const std::string& path, unsigned short id,
@@ -19,10 +42,15 @@ bool CWin32Workspace::WriteResourceToFile(const std::string& path, unsigned shor
   return ::WriteResourceToFile(path, id, type);
 }
 
+// The script is composed in the ANSI code page, in which its paths come;
+// cmd reads it in the OEM code page. On a Chinese Windows both are 936 and
+// the bytes stay as composed.
 bool CWin32Workspace::WriteScriptFile(const std::string& path, const std::string& text) {
   try {
+    const std::optional<std::string> script = NarrowExactly(WideFrom(text, CP_ACP), CP_OEMCP);
+    if (!script) throw CFileException(path, ERROR_NO_UNICODE_TRANSLATION);
     CFile file(path.c_str(), CFile::modeCreate | CFile::modeReadWrite);
-    file.Write(text.data(), static_cast<DWORD>(text.size()));
+    file.Write(script->data(), static_cast<DWORD>(script->size()));
     file.Close();
     return true;
   } catch (const CFileException& error) {
