@@ -21,7 +21,15 @@ INT_PTR CDialogEx::DoModal() {
                                                  reinterpret_cast<LPARAM>(this));
   m_hWnd = nullptr;
   m_boundControls.clear();
+  m_designLayout.Release();
   return result;
+}
+
+RECT CDialogEx::DialogUnitsToPixels(const RECT& dialogUnits) const {
+  if (m_designLayout.IsApplied()) return m_designLayout.ToPixels(dialogUnits);
+  RECT rect = dialogUnits;
+  MapDialogRect(m_hWnd, &rect);
+  return rect;
 }
 
 const HostedControlSite* CDialogEx::FindHostedControl(int controlId) const {
@@ -57,6 +65,7 @@ INT_PTR CALLBACK CDialogEx::DialogProc(HWND hwnd, UINT message, WPARAM wParam, L
     SetWindowLongPtrA(hwnd, DWLP_USER, lParam);
     auto* dialog = reinterpret_cast<CDialogEx*>(lParam);
     dialog->m_hWnd = hwnd;
+    if (dialog->m_bDesignPixels) dialog->m_designLayout.Apply(hwnd, dialog->m_template);
     return dialog->OnInitDialog();
   }
   auto* dialog = reinterpret_cast<CDialogEx*>(GetWindowLongPtrA(hwnd, DWLP_USER));

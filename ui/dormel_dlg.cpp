@@ -19,6 +19,9 @@ CdormelDlg::CdormelDlg()
     : CDialogEx(IDD_MAIN),
       m_controller(ControllerPorts{*this, m_strings, m_workspace, m_workers, *this, m_drives,
                                    m_commandProcessor}) {
+  // The skin's pictures are drawn 1:1: the dialog keeps their pixels at
+  // every dpi.
+  LayOutInDesignPixels();
   m_hAppIcon = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_APP));
 }
 
