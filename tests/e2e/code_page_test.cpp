@@ -1,7 +1,7 @@
 // The program on a system whose code page is not 936: an English Windows
 // (code page 1252, OEM code page 437), whose narrow calls cannot carry a
-// Chinese text, with a temp directory named in Chinese. ctest runs these
-// under an English locale; every text is read back through the wide calls.
+// Chinese text. ctest runs these under an English locale; every text is
+// read back through the wide calls.
 
 #include "program_fixture.h"
 
@@ -11,9 +11,12 @@ const std::string kDriveH = "H:(USB可移动存储设备)";
 
 }  // namespace
 
-class EnglishSystemTest : public ProgramTest {
+// The temp directory's name, code page 936: one that neither of the
+// system's code pages can spell, and one that both spell, each in its own
+// bytes (é is 0xE9 in 1252 and 0x82 in 437).
+class EnglishSystemTest : public ProgramTest, public ::testing::WithParamInterface<const char*> {
  protected:
-  EnglishSystemTest() : ProgramTest(PROGRAM_EXE, "临时 文件") {}
+  EnglishSystemTest() : ProgramTest(PROGRAM_EXE, GetParam()) {}
 
   void SetUp() override {
     ASSERT_EQ(GetACP(), 1252u) << "runs on an English system only";
@@ -21,7 +24,7 @@ class EnglishSystemTest : public ProgramTest {
   }
 };
 
-TEST_F(EnglishSystemTest, MainWindowAndItsControlsReadRight) {
+TEST_P(EnglishSystemTest, WindowsAndListsReadRight) {
   Start();
   SaveScreenshot(Main(), "english-system-main-dialog");
   EXPECT_EQ(Main().Item(IDC_RADIO_HDD).Text(), "USB-HDD模式");
@@ -30,16 +33,21 @@ TEST_F(EnglishSystemTest, MainWindowAndItsControlsReadRight) {
   EXPECT_EQ(Main().Item(IDC_TARGET_LIST).Text(), "请选择USB可移动磁盘");
   WaitForTargets({kDriveH});
 
-  Click(IDC_PORTABLE_DISK);
-  WaitForTargets({"(hd1): 524288 (256m)", "(hd2): 524288 (256m)"});
   Click(IDC_START);
   EXPECT_EQ(AnswerMessageBox("english-system-no-target"), "请选择USB可移动磁盘!");
+  Main().SystemCommand(ID_SYSMENU_ABOUT);
+  const e2e::Dialog about = m_program->WaitForDialog("关于OrnakU盘启动盘制作工具");
+  about.PressKey(VK_ESCAPE);
+  about.WaitUntilGone();
+
+  // The listing runs the tool in the temp directory.
+  Click(IDC_PORTABLE_DISK);
+  WaitForTargets({"(hd1): 524288 (256m)", "(hd2): 524288 (256m)"});
 }
 
-// The make's script names the temp directory in its short form, which the
-// OEM code page that cmd reads it in can spell; the restore's question, the
-// confirmation, the boxes and the status line read right on the way.
-TEST_F(EnglishSystemTest, JobsSucceedInATempDirectoryNamedInChinese) {
+// The scripts name the temp directory as cmd reads it: in its short form
+// when a code page lacks one of its characters, and in the OEM code page.
+TEST_P(EnglishSystemTest, JobsSucceedAndTheirTextsReadRight) {
   Start({{"FBINST_DELAY_MS", "300"}});
   SelectTarget(kDriveH);
   Click(IDC_START);
@@ -59,3 +67,6 @@ TEST_F(EnglishSystemTest, JobsSucceedInATempDirectoryNamedInChinese) {
   EXPECT_EQ(Status(), "还原成功,请弹出U盘后重新插入!");
   EXPECT_TRUE(DiskChecksOut(1, "plain"));
 }
+
+INSTANTIATE_TEST_SUITE_P(TempDirectories, EnglishSystemTest, ::testing::Values("临时 文件", "ornak é"),
+                         [](const auto& info) { return info.index == 0 ? "Chinese" : "Accented"; });
