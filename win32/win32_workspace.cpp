@@ -11,9 +11,9 @@
 
 namespace {
 
-// A path of the system, as the narrow calls of every code page take it and
-// as cmd reads it from a script in the OEM code page; nothing when one of
-// the two code pages lacks a character of it.
+// A path of the system as the narrow calls take it, in the ANSI code page,
+// when cmd can read it from a script in the OEM code page as well; nothing
+// when either code page lacks one of its characters.
 std::optional<std::string> PathForScripts(const std::wstring& path) {
   if (!NarrowExactly(path, CP_OEMCP)) return std::nullopt;
   return NarrowExactly(path, CP_ACP);

@@ -12,8 +12,9 @@ const std::string kDriveH = "H:(USB可移动存储设备)";
 }  // namespace
 
 // The temp directory's name, code page 936: one that neither of the
-// system's code pages can spell, and one that both spell, each in its own
-// bytes (é is 0xE9 in 1252 and 0x82 in 437).
+// system's code pages can spell, one that both spell, each in its own bytes
+// (é is 0xE9 in 1252 and 0x82 in 437), and one that only the ANSI code page
+// spells (€ is 0x80 in 1252, and not in 437).
 class EnglishSystemTest : public ProgramTest, public ::testing::WithParamInterface<const char*> {
  protected:
   EnglishSystemTest() : ProgramTest(PROGRAM_EXE, GetParam()) {}
@@ -68,5 +69,9 @@ TEST_P(EnglishSystemTest, JobsSucceedAndTheirTextsReadRight) {
   EXPECT_TRUE(DiskChecksOut(1, "plain"));
 }
 
-INSTANTIATE_TEST_SUITE_P(TempDirectories, EnglishSystemTest, ::testing::Values("临时 文件", "ornak é"),
-                         [](const auto& info) { return info.index == 0 ? "Chinese" : "Accented"; });
+INSTANTIATE_TEST_SUITE_P(TempDirectories, EnglishSystemTest, ::testing::Values("临时 文件", "ornak é", "ornak €"),
+                         [](const auto& info) {
+                           return std::string(info.index == 0   ? "Chinese"
+                                              : info.index == 1 ? "Accented"
+                                                                : "Euro");
+                         });
