@@ -60,13 +60,15 @@ bool HasCheckMark(HWND control) {
 
 }  // namespace
 
+// At the design's own dpi the dialog manager has laid the dialog out so.
 void CDesignLayout::Apply(HWND dialog, const CDialogTemplate& dialogTemplate) {
   Release();
-  if (dialogTemplate.Font().typeface.empty()) return;
+  const int dpi = ScreenDpi();
+  if (dpi == kDesignDpi || dialogTemplate.Font().typeface.empty()) return;
   m_hFont = CreateDesignFont(dialogTemplate.Font());
   if (!m_hFont) return;
   m_baseUnits = BaseUnitsOf(m_hFont);
-  PlaceControls(dialog, dialogTemplate);
+  PlaceControls(dialog, dialogTemplate, dpi);
   const SIZE size = dialogTemplate.SizeDialogUnits();
   const RECT client = ToPixels({0, 0, size.cx, size.cy});
   SizeDialog(dialog, {client.right, client.bottom});
@@ -90,8 +92,8 @@ void CDesignLayout::Release() {
 // screen's dpi widens its control to the right, so that the text keeps its
 // whole width, and makes it as much higher about its middle, where the mark
 // and the text stay, so that the mark is not cut.
-void CDesignLayout::PlaceControls(HWND dialog, const CDialogTemplate& dialogTemplate) const {
-  const int markGrowth = MulDiv(kDesignCheckMarkWidth, ScreenDpi(), kDesignDpi) - kDesignCheckMarkWidth;
+void CDesignLayout::PlaceControls(HWND dialog, const CDialogTemplate& dialogTemplate, int dpi) const {
+  const int markGrowth = MulDiv(kDesignCheckMarkWidth, dpi, kDesignDpi) - kDesignCheckMarkWidth;
   HWND control = GetWindow(dialog, GW_CHILD);
   for (const TemplateControl& item : dialogTemplate.Controls()) {
     if (!control) return;

@@ -18,8 +18,8 @@ class CDesignLayout {
 
   // Gives the controls of the dialog, just created from the template, the
   // design's font and rectangles, and the dialog the design's client size,
-  // centred again where the template asks for it. Nothing happens when the
-  // template names no font.
+  // centred again where the template asks for it. Nothing happens at 96 dpi
+  // or when the template names no font.
   void Apply(HWND dialog, const CDialogTemplate& dialogTemplate);
   bool IsApplied() const { return m_hFont != nullptr; }
   // A rectangle of the template in design pixels.
@@ -27,7 +27,7 @@ class CDesignLayout {
   void Release();
 
  private:
-  void PlaceControls(HWND dialog, const CDialogTemplate& dialogTemplate) const;
+  void PlaceControls(HWND dialog, const CDialogTemplate& dialogTemplate, int dpi) const;
   void SizeDialog(HWND dialog, SIZE clientSize) const;
 
   HFONT m_hFont = nullptr;
