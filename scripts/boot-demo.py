@@ -1,17 +1,84 @@
 #!/usr/bin/python3
-"""Starts the demonstration disk that `make run` made (drive H:, the tool's
-(hd1)) in a virtual PC, as a USB stick: in a window on $DISPLAY when there
-is one (until the window is closed); otherwise on a private Xvfb display,
-where it waits for the boot menu on COM1 and leaves a PNG of the screen.
-Usage: boot-demo.py WINE_ROOT"""
+"""Boots the demonstration disk of `make run` (drive H:, the tool's (hd1))
+in a virtual PC, as a USB stick. A disk that is still blank is first made
+bootable through the program's own window, as a user makes it
+(make-demo-disk.sh); a disk that cannot boot is refused with the reason its
+MBR and layout record give, before any PC starts. With $DISPLAY, QEMU's
+window shows the boot until it is closed; without, the PC runs on a private
+Xvfb display until its menu is up, and a PNG of the screen is left.
+With --fresh, the disk is made anew in a folder of its own, which goes
+afterwards, and the demonstration's disk stays as it is (make docs).
+Usage: boot-demo.py WIN32_BUILD_DIR PROGRAM.exe [--fresh] [--firmware NAME] [--screenshot FILE]"""
 
+import argparse
 import os
 import subprocess
 import sys
+import tempfile
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "boot"))
+here = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(here, "..", "tests", "boot"))
+from boot_readiness import Blank, bios_refusal  # noqa: E402
 from virtual_pc import BootFailure, Disk, VirtualPC  # noqa: E402
+
+# What each firmware of the PC needs of the disk: the reason it would not
+# start the disk, or None.
+FIRMWARES = {"bios": bios_refusal}
+MENU_SHOWN = "Power off"  # the menu's last title on COM1
+MENU_TIMEOUT = 30
+BLANK = "it is blank: no tool has written to it"
+
+
+def arguments():
+    parser = argparse.ArgumentParser(description="Boots the demonstration disk in QEMU.")
+    parser.add_argument("build", help="the Windows build folder")
+    parser.add_argument("program", help="the program that makes the disk when it is blank")
+    parser.add_argument("--fresh", action="store_true",
+                        help="boot a disk made anew, and leave the demonstration's disk alone")
+    parser.add_argument("--firmware", choices=sorted(FIRMWARES), default="bios",
+                        help="the virtual PC's firmware (default: bios)")
+    parser.add_argument("--screenshot", help="where the PNG of the boot menu goes, without "
+                        "$DISPLAY (default: the Wine folder's boot-menu.png)")
+    return parser.parse_args()
+
+
+def wine_root_of(args):
+    return os.path.realpath(os.path.join(args.build, "wine"))
+
+
+def boot_refusal(disk, refusal):
+    """None when the disk boots; BLANK for an image that is missing or that
+    no tool has written to; otherwise the reason it cannot boot."""
+    if not os.path.exists(disk):
+        return BLANK
+    try:
+        return refusal(disk)
+    except Blank:
+        return BLANK
+
+
+def make_bootable(args, refusal, disk, folder=None):
+    """Drives the program's window to make the disk H: bootable, the
+    demonstration's or the one in FOLDER, and checks what it made."""
+    print("The program makes the disk bootable through its window, on a private display ...",
+          flush=True)
+    maker = os.path.join(args.build, "tools", "demo_disk_maker", "demo_disk_maker.exe")
+    made = subprocess.run([os.path.join(here, "make-demo-disk.sh"), wine_root_of(args),
+                           args.program, maker] + ([folder] if folder else []),
+                          stdout=subprocess.PIPE, text=True)
+    if made.returncode != 0:
+        sys.exit(f"boot-demo: the make through the program's window failed ({made.returncode})")
+    box = made.stdout.strip()
+    print(f"The program's box: {box}")
+    if reason := boot_refusal(disk, refusal):
+        sys.exit(f"boot-demo: after the program's make, {disk} cannot boot: {reason}")
+
+
+def show_in_window(stick):
+    with VirtualPC(stick, window=True) as pc:
+        print("The demonstration disk boots in QEMU's window; close it to end.", flush=True)
+        pc.wait_for_exit(None)
 
 
 def private_display():
@@ -29,30 +96,47 @@ def private_display():
     return xvfb, f":{number}"
 
 
-def main():
-    wine_root = os.path.realpath(sys.argv[1])
-    disk = os.path.join(wine_root, "run", "disks", "hd1.img")
-    if not os.path.exists(disk):
-        sys.exit(f"boot-demo: {disk} is missing: `make run`, then make drive H: bootable")
+def shoot_menu(stick, shot):
+    xvfb, os.environ["DISPLAY"] = private_display()
+    try:
+        with VirtualPC(stick, window=True) as pc:
+            pc.wait_for(MENU_SHOWN, MENU_TIMEOUT)
+            time.sleep(1)  # the graphical terminal draws after COM1
+            pc.screendump(shot)
+    finally:
+        xvfb.kill()
+    print(f"No DISPLAY here: the disk booted on a private display; its menu is in {shot}")
+
+
+def boot(disk, args):
     stick = [Disk(disk, "usb")]
     try:
         if os.environ.get("DISPLAY"):
-            with VirtualPC(stick, window=True) as pc:
-                print("The demonstration disk boots in QEMU's window; close it to end.")
-                pc.wait_for_exit(None)
-            return
-        xvfb, os.environ["DISPLAY"] = private_display()
-        try:
-            with VirtualPC(stick, window=True) as pc:
-                pc.wait_for("Power off", 30)
-                time.sleep(1)  # the graphical terminal draws after COM1
-                shot = os.path.join(wine_root, "boot-menu.png")
-                pc.screendump(shot)
-        finally:
-            xvfb.kill()
-        print(f"No DISPLAY here: the disk booted on a private display; its menu is in {shot}")
+            show_in_window(stick)
+        else:
+            shoot_menu(stick, os.path.abspath(args.screenshot or
+                                              os.path.join(wine_root_of(args), "boot-menu.png")))
     except BootFailure as failure:
         sys.exit(f"boot-demo: {failure}")
+
+
+def main():
+    args = arguments()
+    refusal = FIRMWARES[args.firmware]
+    if args.fresh:
+        with tempfile.TemporaryDirectory(dir=wine_root_of(args), prefix="fresh-disk.") as folder:
+            disk = os.path.join(folder, "hd1.img")
+            make_bootable(args, refusal, disk, folder)
+            boot(disk, args)
+        return
+    disk = os.path.join(wine_root_of(args), "run", "disks", "hd1.img")
+    reason = boot_refusal(disk, refusal)
+    if reason == BLANK:
+        make_bootable(args, refusal, disk)
+    elif reason:
+        sys.exit(f"boot-demo: {disk} cannot boot: {reason}. Make drive H: bootable in the window "
+                 "of `make run`, or remove the image: then boot-demo makes it anew.")
+    boot(disk, args)
 
 
 if __name__ == "__main__":
