@@ -7,6 +7,7 @@
 #include "frame/wide_text.h"
 #include "frame/win_app.h"
 #include "frame/wnd.h"
+#include "held_file.h"
 #include "write_resource.h"
 
 namespace {
@@ -42,22 +43,24 @@ bool CWin32Workspace::WriteResourceToFile(const std::string& path, unsigned shor
   return ::WriteResourceToFile(path, id, type);
 }
 
+HeldFile CWin32Workspace::HoldResourceFile(const std::string& path, unsigned short id,
+                                           const char* type) {
+  return ::HoldResourceFile(path, id, type);
+}
+
 // The script is composed in the ANSI code page, in which its paths come;
 // cmd reads it in the OEM code page. On a Chinese Windows both are 936 and
 // the bytes stay as composed.
-bool CWin32Workspace::WriteScriptFile(const std::string& path, const std::string& text) {
-  try {
-    const std::optional<std::string> script = NarrowExactly(WideFrom(text, CP_ACP), CP_OEMCP);
-    if (!script) throw CFileException(path, ERROR_NO_UNICODE_TRANSLATION);
-    CFile file(path.c_str(), CFile::modeCreate | CFile::modeReadWrite);
-    file.Write(script->data(), static_cast<DWORD>(script->size()));
-    file.Close();
-    return true;
-  } catch (const CFileException& error) {
+HeldFile CWin32Workspace::WriteScriptFile(const std::string& path, const std::string& text) {
+  const std::optional<std::string> script = NarrowExactly(WideFrom(text, CP_ACP), CP_OEMCP);
+  HeldFile held;
+  if (script) held = CHeldFile::Hold(path, script->data(), static_cast<DWORD>(script->size()));
+  if (!held) {
+    const CFileException error(path, script ? GetLastError() : ERROR_NO_UNICODE_TRANSLATION);
     const CWnd* owner = AfxGetMainWnd();
     error.ReportError(owner ? owner->m_hWnd : nullptr, kMessageCaption);
-    return false;
   }
+  return held;
 }
 
 std::optional<std::vector<std::string>> CWin32Workspace::ReadTextLines(const std::string& path) {

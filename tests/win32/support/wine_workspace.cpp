@@ -42,6 +42,7 @@ void RemoveTree(const std::wstring& dir) {
       if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
         RemoveTree(dir + name + L"\\");
       } else {
+        SetFileAttributesW((dir + name).c_str(), FILE_ATTRIBUTE_NORMAL);  // a write-protected image
         DeleteFileW((dir + name).c_str());
       }
     } while (FindNextFileW(search, &found));
