@@ -1,6 +1,7 @@
 #include "format_step.h"
 
 #include <chrono>
+#include <ctime>
 #include <random>
 
 #include "boot_code.h"
@@ -20,19 +21,39 @@ std::uint32_t NewIdentifier() {
   return id;
 }
 
-// FAT 1, FAT 2 and the root directory's cluster lie one after the other.
-Status WriteFatsAndRootDirectory(IDisk& disk, const Fat32Params& fat) {
-  const std::vector<unsigned char> fatFirst = BuildFatFirstSector();
-  const std::vector<unsigned char> rootFirst = BuildRootDirectoryFirstSector();
-  const std::uint64_t sectors = 2ull * fat.fatSectors + fat.sectorsPerCluster;
+// The make layouts' empty folder for ISO images, stamped with the
+// format's local time.
+Fat32RootFolder IsoFolderNow() {
+  Fat32RootFolder folder{"ISO        "};
+  const std::time_t now = std::time(nullptr);
+  if (const std::tm* local = std::localtime(&now)) {
+    folder.date = FatDate(local->tm_year + 1900, local->tm_mon + 1, local->tm_mday);
+    folder.time = FatTime(local->tm_hour, local->tm_min, local->tm_sec);
+  } else {
+    folder.date = FatDate(1980, 1, 1);
+  }
+  return folder;
+}
+
+// FAT 1, FAT 2, the root directory's cluster and the folder's lie one
+// after the other.
+Status WriteFatsAndDirectories(IDisk& disk, const Fat32Params& fat,
+                               const std::optional<Fat32RootFolder>& folder) {
+  const std::uint32_t used = Fat32UsedClusters(folder);
+  const std::vector<unsigned char> fatFirst = BuildFatFirstSector(used);
+  std::vector<std::vector<unsigned char>> clusterFirsts{BuildRootDirectoryFirstSector(folder)};
+  if (folder) clusterFirsts.push_back(BuildFolderFirstSector(*folder));
+  const std::uint64_t sectors = 2ull * fat.fatSectors + 1ull * used * fat.sectorsPerCluster;
   SequentialWriter writer(disk, {fat.FirstFatLba(), sectors});
   for (std::uint32_t copy = 0; copy < kFat32NumberOfFats; ++copy) {
     if (Status s = writer.Append(fatFirst.data(), fatFirst.size()); !s.ok()) return s;
     if (Status s = writer.AppendZeros((fat.fatSectors - 1ull) * kSectorSize); !s.ok()) return s;
   }
-  if (Status s = writer.Append(rootFirst.data(), rootFirst.size()); !s.ok()) return s;
-  if (Status s = writer.AppendZeros((fat.sectorsPerCluster - 1ull) * kSectorSize); !s.ok())
-    return s;
+  for (const std::vector<unsigned char>& first : clusterFirsts) {
+    if (Status s = writer.Append(first.data(), first.size()); !s.ok()) return s;
+    if (Status s = writer.AppendZeros((fat.sectorsPerCluster - 1ull) * kSectorSize); !s.ok())
+      return s;
+  }
   return writer.Finish();
 }
 
@@ -50,7 +71,10 @@ Status PlanFormat(IDisk& disk, LayoutKind kind, FormatPlan& plan) {
   const unsigned char* code = boot ? kNoBootFilesCode : kNotABootDiskCode;
   const std::size_t codeSize = boot ? kNoBootFilesCodeSize : kNotABootDiskCodeSize;
   plan.mbr = BuildMbr(code, codeSize, diskId, plan.layout.data, plan.layout.geometry);
-  plan.fatBootRegion = BuildFat32BootRegion(plan.layout.fat, plan.layout.geometry, NewIdentifier());
+  plan.isoFolder.reset();
+  if (boot) plan.isoFolder = IsoFolderNow();
+  plan.fatBootRegion = BuildFat32BootRegion(plan.layout.fat, plan.layout.geometry,
+                                            NewIdentifier(), Fat32UsedClusters(plan.isoFolder));
   plan.layoutRecord.reset();
   if (boot) {
     LayoutRecord record;
@@ -68,7 +92,8 @@ Status WriteFormat(IDisk& disk, const FormatPlan& plan) {
           disk.Write(plan.layout.data.lba, kFat32BootRegionSectors, plan.fatBootRegion.data());
       !s.ok())
     return s;
-  if (Status s = WriteFatsAndRootDirectory(disk, plan.layout.fat); !s.ok()) return s;
+  if (Status s = WriteFatsAndDirectories(disk, plan.layout.fat, plan.isoFolder); !s.ok())
+    return s;
   if (Status s = disk.Write(0, 1, plan.mbr.data()); !s.ok()) return s;
   if (plan.layoutRecord) return disk.Write(kLayoutRecordLba, 1, plan.layoutRecord->data());
   return Status::Ok();

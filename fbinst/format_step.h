@@ -4,18 +4,21 @@
 
 #include "disk.h"
 #include "disk_layout.h"
+#include "fat32_volume.h"
 #include "mbr.h"
 
 // `format`: lays out the whole disk anew (MBR and partition table, the
 // FAT32 data partition, for a make layout the boot area's record) and
 // quick-formats the data partition: only metadata is written, never the
-// data area or the boot area's free space.
+// data area or the boot area's free space. A make layout's data partition
+// gets the empty folder ISO, where a user puts the images its menu lists.
 namespace fbinst {
 
 struct FormatPlan {
   DiskLayout layout;
   Sector mbr{};
   std::vector<unsigned char> fatBootRegion;
+  std::optional<Fat32RootFolder> isoFolder;  // make layouts only
   std::optional<Sector> layoutRecord;  // make layouts only
 };
 

@@ -14,7 +14,8 @@ import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 MAKER = os.path.join(HERE, "..", "..", "fbinst", "boot-menu", "make-boot-files.sh")
-GRUB_CFG = os.path.join(HERE, "..", "..", "fbinst", "boot-menu", "grub.cfg")
+MENUS = [os.path.join(HERE, "..", "..", "fbinst", "boot-menu", name)
+         for name in ("grub.cfg", "iso.cfg")]
 # GRUB's own menu frame and help line in the graphical terminal.
 FRAME = "┏━┓┃┗┛↑↓"
 
@@ -44,8 +45,8 @@ class BootFiles(unittest.TestCase):
             match, mismatch, errors = filecmp.cmpfiles(self.files, again, sorted(os.listdir(again)),
                                                        shallow=False)
             self.assertEqual((mismatch, errors), ([], []))
-            self.assertEqual(sorted(match), ["core.img", "grub.cfg", "mbr.bin", "memtest.bin",
-                                             "menu.pf2"])
+            self.assertEqual(sorted(match), ["core.img", "grub.cfg", "iso.cfg", "mbr.bin",
+                                             "memdisk", "memtest.bin", "menu.pf2"])
 
     def test_core_image_fits_and_its_block_list_covers_it(self):
         with open(os.path.join(self.files, "core.img"), "rb") as f:
@@ -56,9 +57,12 @@ class BootFiles(unittest.TestCase):
         self.assertEqual((start, count, segment), (2, len(core) // 512 - 1, 0x820),
                          "the block list as grub-mkimage writes it for an image at LBA 1")
 
-    def test_font_has_every_character_of_the_menu(self):
-        with open(GRUB_CFG, encoding="utf-8") as f:
-            wanted = {ord(c) for c in f.read() + FRAME if c >= " "}
+    def test_font_has_every_character_of_the_menus_and_chinese_file_names(self):
+        text = FRAME + "中文镜像，（）【】"
+        for menu in MENUS:
+            with open(menu, encoding="utf-8") as f:
+                text += f.read()
+        wanted = {ord(c) for c in text if c >= " "}
         missing = wanted - font_code_points(os.path.join(self.files, "menu.pf2"))
         self.assertEqual(sorted(chr(c) for c in missing), [])
 

@@ -196,6 +196,31 @@ class VirtualPC:
 
     def screendump(self, png_path):
         """A PNG of the screen, through QMP."""
+        self._qmp("screendump", filename=png_path, format="png")
+
+    def screen_text(self):
+        """The characters of the VGA text screen (80 x 25 at 0xB8000), as
+        lines; a program in a graphics mode leaves other bytes there."""
+        path = os.path.join(self._folder, "text-screen")
+        self._qmp("pmemsave", val=0xB8000, size=80 * 25 * 2, filename=path)
+        with open(path, "rb") as f:
+            cells = f.read()[0::2]
+        text = cells.decode("cp437")
+        return "\n".join(text[i:i + 80].rstrip() for i in range(0, len(text), 80))
+
+    def wait_for_screen(self, text, timeout):
+        """Waits until TEXT shows on the VGA text screen and returns it."""
+        deadline = time.monotonic() + timeout
+        while True:
+            screen = self.screen_text()
+            if text in screen:
+                return screen
+            if time.monotonic() > deadline or not self.running():
+                raise BootFailure(f"{text!r} did not show on the text screen within {timeout} s; "
+                                  f"it shows:\n{screen}{self._report()}")
+            time.sleep(0.5)
+
+    def _qmp(self, command, **arguments):
         with socket.socket(socket.AF_UNIX, socket.SOCK_STREAM) as s:
             s.connect(self.qmp_path)
             reader = s.makefile("rb")
@@ -209,9 +234,9 @@ class VirtualPC:
 
             json.loads(reader.readline())  # the greeting
             call("qmp_capabilities")
-            answer = call("screendump", filename=png_path, format="png")
+            answer = call(command, **arguments)
             if "error" in answer:
-                raise BootFailure(f"screendump failed: {answer['error']}")
+                raise BootFailure(f"{command} failed: {answer['error']}")
 
     # -- failure reports --------------------------------------------------
 

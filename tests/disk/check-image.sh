@@ -2,7 +2,8 @@
 # Judges a disk image that the formatting tool laid out, with tools that no
 # one here wrote: the partition table as sfdisk reads it, the data
 # partition with fsck.fat and mtools (a file copied in and out again, on a
-# copy of the partition), and, once loaded, the boot files with tar.
+# copy of the partition), the make layouts' empty ISO folder, and, once
+# loaded, the boot files with tar.
 # Usage: check-image.sh IMAGE hdd|zip|plain [--loaded]
 # Prints one line per finding; exits 0 when the image is right.
 set -euo pipefail
@@ -43,6 +44,18 @@ grep -q '32 bit entries' <<<"$report" || fail "not FAT32: $report"
 heap=$(grep -oP 'Data area starts at byte \K[0-9]+' <<<"$report")
 if [ "$layout" != plain ] && [ $(( (start * 512 + heap) % 1048576 )) -ne 0 ]; then
   fail "cluster 2 at byte $((start * 512 + heap)) of the disk, not on a 1 MiB boundary"
+fi
+
+# A make layout's data partition holds the empty folder ISO beside what a
+# test copied there; the plain one holds nothing.
+root=$(MTOOLS_SKIP_CHECK=1 mdir -b -i "$work/part.img" ::/ 2>&1 || true)
+if [ "$layout" = plain ]; then
+  [ -z "$root" ] || fail "the plain layout's root directory is not empty: $root"
+else
+  grep -qx '::/ISO/' <<<"$root" || fail "the root directory holds no folder ISO: '$root'"
+  folder=$(MTOOLS_SKIP_CHECK=1 mdir -b -i "$work/part.img" ::/ISO 2>&1) ||
+    fail "mdir ::/ISO: $folder"
+  [ -z "$folder" ] || fail "the folder ISO is not empty: $folder"
 fi
 
 head -c 100000 /dev/urandom >"$work/probe.bin"

@@ -43,9 +43,10 @@ TEST_P(FormatStep, WritesOnlyTheMetadataInLargePiecesAndTheRecordLast) {
   const fbinst::Fat32Params& fat = plan.layout.fat;
   const bool boot = GetParam() != LayoutKind::kPlain;
 
-  // Nothing but the MBR, LBA 1, the FAT32 boot region, both FATs and the
-  // root directory's cluster: the boot area and the data area keep their bytes.
-  const std::uint64_t fatEnd = fat.ClusterHeapLba() + fat.sectorsPerCluster;
+  // Nothing but the MBR, LBA 1, the FAT32 boot region, both FATs, the
+  // root directory's cluster and on a make layout the ISO folder's: the
+  // boot area and the data area keep their bytes.
+  const std::uint64_t fatEnd = fat.ClusterHeapLba() + (boot ? 2 : 1) * fat.sectorsPerCluster;
   for (const auto& [lba, bytes] : disk.Stored()) {
     const bool metadata = lba <= 1 || (lba >= fat.partitionLba && lba < fat.partitionLba + 9) ||
                           (lba >= fat.FirstFatLba() && lba < fatEnd);
@@ -67,14 +68,18 @@ TEST_P(FormatStep, WritesOnlyTheMetadataInLargePiecesAndTheRecordLast) {
     }
   }
 
-  // Both FATs: the first three entries, then free clusters only.
+  // Both FATs: the first entries, then free clusters only.
   for (const std::uint64_t first : {fat.FirstFatLba(), fat.FirstFatLba() + fat.fatSectors}) {
     const MemoryDisk::SectorBytes head = disk.Sector(first);
     EXPECT_EQ(fbinst::GetU32(&head[0]), 0x0FFFFFF8u);
     EXPECT_EQ(fbinst::GetU32(&head[8]), 0x0FFFFFFFu);
+    EXPECT_EQ(fbinst::GetU32(&head[12]), boot ? 0x0FFFFFFFu : 0u) << "the ISO folder's cluster";
     EXPECT_TRUE(IsZero(disk.Sector(first + fat.fatSectors - 1)));
   }
   EXPECT_TRUE(IsZero(disk.Sector(fat.ClusterHeapLba() + 1)));
+  const MemoryDisk::SectorBytes root = disk.Sector(fat.ClusterHeapLba());
+  EXPECT_EQ(std::string(root.begin() + 32, root.begin() + 43), boot ? "ISO        " : std::string(11, '\0'))
+      << "a make layout's root holds the folder ISO, the plain one nothing";
 
   const MemoryDisk::SectorBytes mbr = disk.Sector(0);
   EXPECT_EQ(mbr[0x1C2], 0x0C);
