@@ -20,7 +20,6 @@ from boot_disks import BootDisks  # noqa: E402
 from boot_test import MENU_SHOWN, MENU_TIMEOUT, BootTestCase, menu_entries  # noqa: E402
 from virtual_pc import DOWN, ENTER, Disk, VirtualPC  # noqa: E402
 
-ISOS = os.environ.get("TEST_ISOS", "")
 ISO_ENTRY = 4                     # the fifth title
 DATA_OFFSET = 233472 * 512        # the make layouts' data partition
 RAMDISK = "BIOS 内存盘 / RAM disk, up to 64 MiB"
@@ -47,7 +46,7 @@ BIOS_STICK = [
 def copy_onto(stick, placed):
     """Copies each (image, path) onto the stick's data partition."""
     for image, path in placed:
-        subprocess.run(["mcopy", "-i", f"{stick}@@{DATA_OFFSET}", os.path.join(ISOS, image),
+        subprocess.run(["mcopy", "-i", f"{stick}@@{DATA_OFFSET}", os.path.join(os.environ["TEST_ISOS"], image),
                         "::" + path], check=True, env={**os.environ, "MTOOLS_SKIP_CHECK": "1"})
 
 
