@@ -2,8 +2,9 @@
 """Starts the demonstration disk that `make run` made (drive H:, the tool's
 (hd1)) in a virtual PC, as a USB stick: in a window on $DISPLAY when there
 is one (until the window is closed); otherwise on a private Xvfb display,
-where it waits for the boot menu on COM1 and leaves a PNG of the screen.
-Usage: boot-demo.py WINE_ROOT"""
+where it waits for the boot menu on COM1 and leaves a PNG of the screen,
+then opens the ISO images' submenu and leaves a PNG of that.
+Usage: boot-demo.py WINE_ROOT [DISK]   (DISK: another image to start)"""
 
 import os
 import subprocess
@@ -11,7 +12,9 @@ import sys
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "boot"))
-from virtual_pc import BootFailure, Disk, VirtualPC  # noqa: E402
+from virtual_pc import DOWN, ENTER, BootFailure, Disk, VirtualPC  # noqa: E402
+
+ISO_ENTRY = 4  # the fifth title
 
 
 def private_display():
@@ -31,7 +34,7 @@ def private_display():
 
 def main():
     wine_root = os.path.realpath(sys.argv[1])
-    disk = os.path.join(wine_root, "run", "disks", "hd1.img")
+    disk = sys.argv[2] if len(sys.argv) > 2 else os.path.join(wine_root, "run", "disks", "hd1.img")
     if not os.path.exists(disk):
         sys.exit(f"boot-demo: {disk} is missing: `make run`, then make drive H: bootable")
     stick = [Disk(disk, "usb")]
@@ -44,13 +47,19 @@ def main():
         xvfb, os.environ["DISPLAY"] = private_display()
         try:
             with VirtualPC(stick, window=True) as pc:
-                pc.wait_for("Power off", 30)
+                pc.wait_for("ISO images", 30)
                 time.sleep(1)  # the graphical terminal draws after COM1
                 shot = os.path.join(wine_root, "boot-menu.png")
                 pc.screendump(shot)
+                pc.type(*([DOWN] * ISO_ENTRY))
+                pc.wait_for("ESC to return", 30, since=pc.type(ENTER))
+                time.sleep(1)
+                iso_shot = os.path.join(wine_root, "boot-iso-menu.png")
+                pc.screendump(iso_shot)
         finally:
             xvfb.kill()
-        print(f"No DISPLAY here: the disk booted on a private display; its menu is in {shot}")
+        print("No DISPLAY here: the disk booted on a private display; its menu is in "
+              f"{shot}, its ISO images' submenu in {iso_shot}")
     except BootFailure as failure:
         sys.exit(f"boot-demo: {failure}")
 
