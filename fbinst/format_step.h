@@ -7,9 +7,10 @@
 #include "mbr.h"
 
 // `format`: lays out the whole disk anew (MBR and partition table, the
-// FAT32 data partition, for a make layout the boot area's record) and
-// quick-formats the data partition: only metadata is written, never the
-// data area or the boot area's free space.
+// FAT32 data partition, for a make layout the boot area's record and the
+// EFI system partition) and quick-formats the data partition and the EFI
+// system partition: only metadata is written, never the data area or the
+// boot area's free space.
 namespace fbinst {
 
 struct FormatPlan {
@@ -17,6 +18,10 @@ struct FormatPlan {
   Sector mbr{};
   std::vector<unsigned char> fatBootRegion;
   std::optional<Sector> layoutRecord;  // make layouts only
+  // The EFI system partition's boot sector and empty FATs and root
+  // directory; make layouts only.
+  std::vector<unsigned char> espBootSector;
+  std::vector<unsigned char> espMetadata;
 };
 
 // Reads what it keeps of the disk (its id) and refuses a disk the layout
