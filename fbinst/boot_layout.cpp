@@ -10,8 +10,10 @@ Status ReadBootLayout(IDisk& disk, BootLayoutState& state) {
   if (Status s = disk.Read(0, 1, state.mbr.data()); !s.ok()) return s;
   if (Status s = disk.Read(kLayoutRecordLba, 1, record.data()); !s.ok()) return s;
   const auto decoded = DecodeLayoutRecord(record);
+  const PartitionEntry esp = PartitionAt(state.mbr, 1);
   if (!decoded || !HasBootSignature(state.mbr) || decoded->dataLba != kBootLayoutDataLba ||
-      FirstPartition(state.mbr).lba != decoded->dataLba)
+      FirstPartition(state.mbr).lba != decoded->dataLba || esp.type != kEfiSystemPartitionType ||
+      esp.lba != kEspArea.lba || esp.sectors != kEspArea.sectors)
     return none;
   state.record = *decoded;
   return Status::Ok();

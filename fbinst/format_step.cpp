@@ -3,8 +3,10 @@
 #include <chrono>
 #include <ctime>
 #include <random>
+#include <utility>
 
 #include "boot_code.h"
+#include "esp_files.h"
 #include "fat32_volume.h"
 #include "layout_record.h"
 #include "sequential_writer.h"
@@ -70,13 +72,21 @@ Status PlanFormat(IDisk& disk, LayoutKind kind, FormatPlan& plan) {
   const bool boot = plan.layout.HasBootArea();
   const unsigned char* code = boot ? kNoBootFilesCode : kNotABootDiskCode;
   const std::size_t codeSize = boot ? kNoBootFilesCodeSize : kNotABootDiskCodeSize;
-  plan.mbr = BuildMbr(code, codeSize, diskId, plan.layout.data, plan.layout.geometry);
+  plan.mbr = BuildMbr(code, codeSize, diskId, plan.layout.data, plan.layout.geometry,
+                      boot ? kEspArea : Area{});
   plan.isoFolder.reset();
   if (boot) plan.isoFolder = IsoFolderNow();
   plan.fatBootRegion = BuildFat32BootRegion(plan.layout.fat, plan.layout.geometry,
                                             NewIdentifier(), Fat32UsedClusters(plan.isoFolder));
   plan.layoutRecord.reset();
+  plan.espBootSector.clear();
+  plan.espMetadata.clear();
   if (boot) {
+    plan.espBootSector =
+        BuildFat16BootSector(plan.layout.esp, plan.layout.geometry, NewIdentifier());
+    EspContents empty;
+    if (Status s = PlanEspContents(plan.layout.esp, {}, empty); !s.ok()) return s;
+    plan.espMetadata = std::move(empty.metadata);
     LayoutRecord record;
     record.kind = kind;
     record.dataLba = plan.layout.data.lba;
@@ -94,6 +104,14 @@ Status WriteFormat(IDisk& disk, const FormatPlan& plan) {
     return s;
   if (Status s = WriteFatsAndDirectories(disk, plan.layout.fat, plan.isoFolder); !s.ok())
     return s;
+  if (!plan.espBootSector.empty()) {
+    if (Status s = disk.Write(kEspArea.lba, 1, plan.espBootSector.data()); !s.ok()) return s;
+    SequentialWriter metadata(disk, {plan.layout.esp.FirstFatLba(),
+                                     plan.espMetadata.size() / kSectorSize});
+    if (Status s = metadata.Append(plan.espMetadata.data(), plan.espMetadata.size()); !s.ok())
+      return s;
+    if (Status s = metadata.Finish(); !s.ok()) return s;
+  }
   if (Status s = disk.Write(0, 1, plan.mbr.data()); !s.ok()) return s;
   if (plan.layoutRecord) return disk.Write(kLayoutRecordLba, 1, plan.layoutRecord->data());
   return Status::Ok();

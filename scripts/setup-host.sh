@@ -16,6 +16,7 @@ packages=(
   fonts-wine
   fdisk dosfstools mtools nasm strace time mount
   grub-pc-bin grub-common memtest86+ xfonts-unifont qemu-system-x86 qemu-system-gui
+  shim-signed shim-helpers-amd64-signed grub-efi-amd64-signed grub-efi-amd64-bin ovmf
   syslinux-common xorriso
   fuse3 libfuse3-dev
 )

@@ -6,10 +6,20 @@
 #   core.img     GRUB's core image: the boot-area reader and this folder's
 #                core.cfg, padded to whole sectors
 #   grub.cfg     the menu
-#   iso.cfg      its submenu of the ISO images on the data partition
+#   iso.cfg      its submenu of the ISO images on the data partition, which
+#                the UEFI menu shares
+#   titles.cfg   the menu's Chinese titles, which the UEFI menu shares
 #   menu.pf2     the glyphs the menu draws, from GNU Unifont (xfonts-unifont)
 #   memtest.bin  memtest86+'s 64-bit BIOS image
 #   memdisk      syslinux's RAM disk for small ISO images (syslinux-common)
+#   esp/         the EFI system partition's files (UEFI, Secure Boot too):
+#     EFI/BOOT/BOOTX64.EFI    Debian's shim, signed by Microsoft's UEFI CA
+#     EFI/BOOT/grubx64.efi    Debian's GRUB, signed by Debian, which shim starts
+#     EFI/BOOT/mmx64.efi      shim's MOK manager, which shim starts on demand
+#     EFI/debian/grub.cfg     the UEFI menu (this folder's uefi.cfg)
+#     EFI/debian/titles.cfg   the Chinese titles
+#     EFI/debian/iso.cfg      the ISO images' submenu
+#     EFI/tools/memtest.efi   memtest86+'s 64-bit EFI image
 # Usage: make-boot-files.sh OUTPUT_FOLDER
 set -euo pipefail
 here=$(dirname "$(realpath "$0")")
@@ -18,10 +28,15 @@ grub_dir=/usr/lib/grub/i386-pc
 unifont=/usr/share/fonts/X11/misc/unifont.pcf.gz
 memtest=/boot/memtest86+x64.bin
 memdisk=/usr/lib/syslinux/memdisk
+memtest_efi=/boot/memtest86+x64.efi
+shim=/usr/lib/shim/shimx64.efi.signed
+mok_manager=/usr/lib/shim/mmx64.efi.signed
+grub_efi=/usr/lib/grub/x86_64-efi-signed/grubx64.efi.signed
 # grub-mkimage refuses more; the core image must load below 0x78000.
 core_limit=455168
 
-for f in "$grub_dir/boot.img" "$unifont" "$memtest" "$memdisk"; do
+for f in "$grub_dir/boot.img" "$unifont" "$memtest" "$memdisk" "$memtest_efi" "$shim" \
+         "$mok_manager" "$grub_efi"; do
   [ -f "$f" ] || { echo "make-boot-files: $f is missing (scripts/setup-host.sh installs it)" >&2; exit 1; }
 done
 
@@ -52,13 +67,13 @@ if [ "$(stat -c %s "$tmp/core.img")" -gt "$core_limit" ]; then
   exit 1
 fi
 
-cp "$here/grub.cfg" "$here/iso.cfg" "$tmp"/
+cp "$here/grub.cfg" "$here/iso.cfg" "$here/titles.cfg" "$tmp"/
 
 # ASCII, the arrows and the box drawing of GRUB's own menu frame and help
 # line, the CJK ideographs and punctuation of the file names a user gives
-# the images, and every other character the menus hold. It lives in the
-# boot area's tar, not in the core image: about 1 MB.
-ranges=$(/usr/bin/python3 - "$here/grub.cfg" "$here/iso.cfg" <<'PY'
+# the images, and every other character the menus' files hold. It lives in
+# the boot area's tar, not in the core image: about 1 MB.
+ranges=$(/usr/bin/python3 - "$here/grub.cfg" "$here/iso.cfg" "$here/titles.cfg" <<'PY'
 import sys
 text = "".join(open(name, encoding="utf-8").read() for name in sys.argv[1:])
 whole = [(0x20, 0x7E), (0x2190, 0x2193), (0x2500, 0x257F), (0x3000, 0x303F),
@@ -75,6 +90,15 @@ grub-mkfont -o "$tmp/menu.pf2" -r "$ranges" "$unifont"
 cp "$memtest" "$tmp/memtest.bin"
 cp "$memdisk" "$tmp/memdisk"
 
+esp=$tmp/esp
+mkdir -p "$esp/EFI/BOOT" "$esp/EFI/debian" "$esp/EFI/tools"
+cp "$shim" "$esp/EFI/BOOT/BOOTX64.EFI"
+cp "$grub_efi" "$esp/EFI/BOOT/grubx64.efi"
+cp "$mok_manager" "$esp/EFI/BOOT/mmx64.efi"
+cp "$here/uefi.cfg" "$esp/EFI/debian/grub.cfg"
+cp "$here/titles.cfg" "$here/iso.cfg" "$esp/EFI/debian/"
+cp "$memtest_efi" "$esp/EFI/tools/memtest.efi"
+
 mkdir -p "$out"
-rm -f "$out"/*
-cp "$tmp"/{mbr.bin,core.img,grub.cfg,iso.cfg,menu.pf2,memtest.bin,memdisk} "$out"/
+rm -rf "${out:?}"/*
+cp -r "$tmp"/{mbr.bin,core.img,grub.cfg,iso.cfg,titles.cfg,menu.pf2,memtest.bin,memdisk,esp} "$out"/

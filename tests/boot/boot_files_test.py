@@ -14,10 +14,16 @@ import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 MAKER = os.path.join(HERE, "..", "..", "fbinst", "boot-menu", "make-boot-files.sh")
-MENUS = [os.path.join(HERE, "..", "..", "fbinst", "boot-menu", name)
-         for name in ("grub.cfg", "iso.cfg")]
+MENU_FILES = [os.path.join(HERE, "..", "..", "fbinst", "boot-menu", name)
+              for name in ("grub.cfg", "iso.cfg", "titles.cfg")]
 # GRUB's own menu frame and help line in the graphical terminal.
 FRAME = "┏━┓┃┗┛↑↓"
+
+
+def files_below(folder):
+    """Every file below FOLDER, as paths relative to it, sorted."""
+    return sorted(os.path.relpath(os.path.join(top, name), folder)
+                  for top, _, names in os.walk(folder) for name in names)
 
 
 def font_code_points(path):
@@ -42,11 +48,15 @@ class BootFiles(unittest.TestCase):
     def test_same_bytes_on_every_run(self):
         with tempfile.TemporaryDirectory() as again:
             subprocess.run([MAKER, again], check=True, timeout=120)
-            match, mismatch, errors = filecmp.cmpfiles(self.files, again, sorted(os.listdir(again)),
-                                                       shallow=False)
+            names = files_below(again)
+            match, mismatch, errors = filecmp.cmpfiles(self.files, again, names, shallow=False)
             self.assertEqual((mismatch, errors), ([], []))
-            self.assertEqual(sorted(match), ["core.img", "grub.cfg", "iso.cfg", "mbr.bin",
-                                             "memdisk", "memtest.bin", "menu.pf2"])
+            self.assertEqual(sorted(match), [
+                "core.img", "esp/EFI/BOOT/BOOTX64.EFI", "esp/EFI/BOOT/grubx64.efi",
+                "esp/EFI/BOOT/mmx64.efi", "esp/EFI/debian/grub.cfg", "esp/EFI/debian/iso.cfg",
+                "esp/EFI/debian/titles.cfg", "esp/EFI/tools/memtest.efi", "grub.cfg", "iso.cfg",
+                "mbr.bin", "memdisk", "memtest.bin", "menu.pf2", "titles.cfg"])
+            self.assertEqual(names, files_below(self.files))
 
     def test_core_image_fits_and_its_block_list_covers_it(self):
         with open(os.path.join(self.files, "core.img"), "rb") as f:
@@ -58,11 +68,8 @@ class BootFiles(unittest.TestCase):
                          "the block list as grub-mkimage writes it for an image at LBA 1")
 
     def test_font_has_every_character_of_the_menus_and_chinese_file_names(self):
-        text = FRAME + "中文镜像，（）【】"
-        for menu in MENUS:
-            with open(menu, encoding="utf-8") as f:
-                text += f.read()
-        wanted = {ord(c) for c in text if c >= " "}
+        text = "".join(open(name, encoding="utf-8").read() for name in MENU_FILES)
+        wanted = {ord(c) for c in text + FRAME + "中文镜像，（）【】" if c >= " "}
         missing = wanted - font_code_points(os.path.join(self.files, "menu.pf2"))
         self.assertEqual(sorted(chr(c) for c in missing), [])
 

@@ -19,16 +19,29 @@ case $layout in
 esac
 size=$(( sectors / 2048 * 2048 - start ))
 
-# One partition: FAT32 (LBA), active, from the layout's start to the last
-# 1 MiB boundary.
+# The data partition first: FAT32 (LBA), active, from the layout's start to
+# the last 1 MiB boundary; on a make layout the EFI system partition second,
+# FAT16 in the 32 MiB before the data partition.
 table=$(sfdisk --dump "$image")
 entries=$(grep -c ' : start=' <<<"$table" || true)
-[ "$entries" -eq 1 ] || fail "$entries partitions, expected 1"
-grep -Eq " : start= *$start, size= *$size, type=c, bootable$" <<<"$table" ||
-  fail "partition is not start=$start size=$size type=c bootable: $(grep ' : start=' <<<"$table")"
+expected=$([ "$layout" = plain ] && echo 1 || echo 2)
+[ "$entries" -eq "$expected" ] || fail "$entries partitions, expected $expected"
+grep ' : start=' <<<"$table" | head -1 |
+  grep -Eq " : start= *$start, size= *$size, type=c, bootable$" ||
+  fail "partition 1 is not start=$start size=$size type=c bootable: $(grep ' : start=' <<<"$table")"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+if [ "$layout" != plain ]; then
+  esp_start=167936 esp_size=65536
+  grep ' : start=' <<<"$table" | sed -n 2p | grep -Eq " : start= *$esp_start, size= *$esp_size, type=ef$" ||
+    fail "partition 2 is not start=$esp_start size=$esp_size type=ef: $(grep ' : start=' <<<"$table")"
+  dd if="$image" of="$work/esp.img" bs=512 skip=$esp_start count=$esp_size status=none
+  esp_report=$(fsck.fat -n -v "$work/esp.img" 2>&1) || fail "fsck.fat on the EFI system partition: $esp_report"
+  grep -q '16 bit entries' <<<"$esp_report" || fail "the EFI system partition is not FAT16: $esp_report"
+  ! grep -Eiq 'dirty|differ|mark|free cluster summary wrong|orphan' <<<"$esp_report" ||
+    fail "fsck.fat found something on the EFI system partition: $esp_report"
+fi
 dd if="$image" of="$work/part.img" bs=1M skip=$((start / 2048)) count=$((size / 2048)) \
    conv=sparse status=none
 
@@ -65,9 +78,12 @@ cmp -s "$work/probe.bin" "$work/probe.out" || fail "mtools read back other bytes
 fsck.fat -n "$work/part.img" >/dev/null 2>&1 || fail "fsck.fat after mtools wrote a file"
 
 if [ "$loaded" = --loaded ]; then
-  dd if="$image" of="$work/boot.tar" bs=1M skip=9 count=105 conv=sparse status=none
+  dd if="$image" of="$work/boot.tar" bs=1M skip=9 count=73 conv=sparse status=none
   files=$(tar -tf "$work/boot.tar" 2>&1) || fail "the extended area is not a tar archive: $files"
   [ -n "$files" ] || fail "the extended area's archive is empty"
   echo "boot files: $(tr '\n' ' ' <<<"$files")"
+  efi=$(MTOOLS_SKIP_CHECK=1 mdir -/ -b -i "$work/esp.img" ::/ 2>&1) ||
+    fail "mtools cannot read the EFI system partition: $efi"
+  echo "efi files: $(tr '\n' ' ' <<<"$efi")"
 fi
 echo "image ok: $layout, partition $start+$size, $(grep -oP '[0-9]+ data clusters' <<<"$report")"

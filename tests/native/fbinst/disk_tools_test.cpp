@@ -84,6 +84,8 @@ TEST_F(DiskTools, EachLayoutIsWhatSfdiskFsckAndMtoolsExpect) {
     const RunResult loaded = Check(c.layout, true);
     EXPECT_EQ(loaded.exitCode, 0) << loaded.err;
     EXPECT_NE(loaded.out.find("grub.cfg"), std::string::npos) << loaded.out;
+    EXPECT_NE(loaded.out.find("::/EFI/BOOT/BOOTX64.EFI"), std::string::npos) << loaded.out;
+    EXPECT_NE(loaded.out.find("::/EFI/debian/grub.cfg"), std::string::npos) << loaded.out;
   }
 }
 

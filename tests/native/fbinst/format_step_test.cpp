@@ -44,15 +44,21 @@ TEST_P(FormatStep, WritesOnlyTheMetadataInLargePiecesAndTheRecordLast) {
   const bool boot = GetParam() != LayoutKind::kPlain;
 
   // Nothing but the MBR, LBA 1, the FAT32 boot region, both FATs, the
-  // root directory's cluster and on a make layout the ISO folder's: the
-  // boot area and the data area keep their bytes.
+  // root directory's cluster and on a make layout the ISO folder's, and on
+  // a make layout the EFI system partition's boot sector, FATs and root
+  // directory: the boot area and the data area keep their bytes.
   const std::uint64_t fatEnd = fat.ClusterHeapLba() + (boot ? 2 : 1) * fat.sectorsPerCluster;
+  const fbinst::Fat16Params& esp = plan.layout.esp;
+  const std::uint64_t espEnd = boot ? esp.ClusterLba(2) : 0;
   for (const auto& [lba, bytes] : disk.Stored()) {
     const bool metadata = lba <= 1 || (lba >= fat.partitionLba && lba < fat.partitionLba + 9) ||
-                          (lba >= fat.FirstFatLba() && lba < fatEnd);
+                          (lba >= fat.FirstFatLba() && lba < fatEnd) ||
+                          (boot && lba >= esp.partitionLba && lba < espEnd);
     ASSERT_TRUE(metadata) << "sector " << lba << " is not the layout's metadata";
   }
-  EXPECT_EQ(disk.SectorsWritten(), 1 + 9 + (fatEnd - fat.FirstFatLba()) + 1 + (boot ? 1 : 0))
+  const std::uint64_t espSectors = boot ? espEnd - esp.partitionLba : 0;
+  EXPECT_EQ(disk.SectorsWritten(),
+            1 + 9 + (fatEnd - fat.FirstFatLba()) + 1 + (boot ? 1 : 0) + espSectors)
       << "every sector written once, LBA 1 twice on a make layout";
   EXPECT_EQ(disk.Sector(fat.partitionLba + 9), MemoryDisk::SectorBytes(512, kOldData));
   EXPECT_EQ(disk.Sector(fatEnd), MemoryDisk::SectorBytes(512, kOldData)) << "no data zeroed";
@@ -61,7 +67,8 @@ TEST_P(FormatStep, WritesOnlyTheMetadataInLargePiecesAndTheRecordLast) {
   ASSERT_GE(writes.size(), 4u);
   EXPECT_EQ(writes.front().lba, 1u) << "the old record goes first";
   EXPECT_EQ(writes.back().lba, boot ? 1u : 0u) << "the new record comes last";
-  EXPECT_LE(writes.size(), 5 + (fatEnd - fat.FirstFatLba()) / 2048) << "FATs in 1 MiB pieces";
+  EXPECT_LE(writes.size(), 5 + (boot ? 2 : 0) + (fatEnd - fat.FirstFatLba()) / 2048)
+      << "FATs in 1 MiB pieces";
   for (const auto& call : writes) {
     if (call.lba >= fat.FirstFatLba() && call.lba + call.sectors < fatEnd) {
       EXPECT_EQ(call.sectors, 2048u) << "at " << call.lba;
@@ -84,6 +91,10 @@ TEST_P(FormatStep, WritesOnlyTheMetadataInLargePiecesAndTheRecordLast) {
   const MemoryDisk::SectorBytes mbr = disk.Sector(0);
   EXPECT_EQ(mbr[0x1C2], 0x0C);
   EXPECT_EQ(fbinst::GetU32(&mbr[0x1C6]), plan.layout.data.lba);
+  // The EFI system partition as the second entry, after the data partition.
+  EXPECT_EQ(mbr[0x1D2], boot ? 0xEF : 0x00);
+  EXPECT_EQ(fbinst::GetU32(&mbr[0x1D6]), boot ? 167936u : 0u);
+  EXPECT_EQ(fbinst::GetU32(&mbr[0x1DA]), boot ? 65536u : 0u);
   EXPECT_TRUE(HoldsText(mbr, boot ? "no boot files are loaded yet" : "This is not a boot disk"));
   fbinst::Sector recordSector{};
   std::copy_n(disk.Sector(1).begin(), 512, recordSector.begin());
