@@ -196,16 +196,19 @@ class VirtualPC:
 
     def screendump(self, png_path):
         """A PNG of the screen, through QMP."""
-        self._qmp("screendump", filename=png_path, format="png")
+        answer = self._qmp("screendump", filename=png_path, format="png")
+        if "error" in answer:
+            raise BootFailure(f"screendump failed: {answer['error']}")
 
     def screen_text(self):
         """The characters of the VGA text screen (80 x 25 at 0xB8000), as
         lines; a program in a graphics mode leaves other bytes there."""
         path = os.path.join(self._folder, "text-screen")
-        self._qmp("pmemsave", val=0xB8000, size=80 * 25 * 2, filename=path)
+        answer = self._qmp("pmemsave", val=0xB8000, size=80 * 25 * 2, filename=path)
+        if "error" in answer:
+            raise BootFailure(f"pmemsave failed: {answer['error']}")
         with open(path, "rb") as f:
-            cells = f.read()[0::2]
-        text = cells.decode("cp437")
+            text = f.read()[0::2].decode("cp437")
         return "\n".join(text[i:i + 80].rstrip() for i in range(0, len(text), 80))
 
     def wait_for_screen(self, text, timeout):
@@ -221,6 +224,7 @@ class VirtualPC:
             time.sleep(0.5)
 
     def _qmp(self, command, **arguments):
+        """One QMP command on a connection of its own; its answer."""
         with socket.socket(socket.AF_UNIX, socket.SOCK_STREAM) as s:
             s.connect(self.qmp_path)
             reader = s.makefile("rb")
@@ -234,9 +238,7 @@ class VirtualPC:
 
             json.loads(reader.readline())  # the greeting
             call("qmp_capabilities")
-            answer = call(command, **arguments)
-            if "error" in answer:
-                raise BootFailure(f"{command} failed: {answer['error']}")
+            return call(command, **arguments)
 
     # -- failure reports --------------------------------------------------
 
