@@ -1,6 +1,7 @@
 # The project's habits. Every target first installs what is missing.
 #   make run    build, then start the program under Wine
 #   make boot-demo  boot the disk H: of make run in QEMU, made bootable first
+#                   (FIRMWARE=uefi or FIRMWARE=secure-boot: under UEFI)
 #   make test   build both, run every test tier
 #   make build  the native and the Windows build
 #   make dist   the Windows program at dist/OrnakUSB.exe
@@ -69,7 +70,7 @@ run: dist
 	@scripts/run-program.sh $(WIN32_DIR)/wine dist/OrnakUSB.exe
 
 boot-demo: setup
-	@/usr/bin/python3 scripts/boot-demo.py $(WIN32_DIR)/wine
+	@/usr/bin/python3 scripts/boot-demo.py $(WIN32_DIR)/wine $(FIRMWARE)
 
 # The figures depend on the machine: each run says what it ran on.
 bench: build

@@ -3,7 +3,9 @@
 (hd1)) in a virtual PC, as a USB stick: in a window on $DISPLAY when there
 is one (until the window is closed); otherwise on a private Xvfb display,
 where it waits for the boot menu on COM1 and leaves a PNG of the screen.
-Usage: boot-demo.py WINE_ROOT"""
+FIRMWARE is bios (the default), uefi (OVMF, Secure Boot off) or secure-boot
+(OVMF with Microsoft's keys, Secure Boot on).
+Usage: boot-demo.py WINE_ROOT [FIRMWARE]"""
 
 import os
 import subprocess
@@ -11,7 +13,11 @@ import sys
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "boot"))
-from virtual_pc import BootFailure, Disk, VirtualPC  # noqa: E402
+from virtual_pc import BIOS, UEFI, UEFI_SECURE_BOOT, BootFailure, Disk, VirtualPC  # noqa: E402
+
+# Each firmware, and the screenshot's name under it.
+FIRMWARES = {"bios": (BIOS, "boot-menu.png"), "uefi": (UEFI, "boot-menu-uefi.png"),
+             "secure-boot": (UEFI_SECURE_BOOT, "boot-menu-secure-boot.png")}
 
 
 def private_display():
@@ -31,26 +37,32 @@ def private_display():
 
 def main():
     wine_root = os.path.realpath(sys.argv[1])
+    choice = sys.argv[2] if len(sys.argv) > 2 and sys.argv[2] else "bios"
+    if choice not in FIRMWARES:
+        sys.exit(f"boot-demo: FIRMWARE is one of {', '.join(FIRMWARES)}, not {choice!r}")
+    firmware, shot_name = FIRMWARES[choice]
     disk = os.path.join(wine_root, "run", "disks", "hd1.img")
     if not os.path.exists(disk):
         sys.exit(f"boot-demo: {disk} is missing: `make run`, then make drive H: bootable")
     stick = [Disk(disk, "usb")]
     try:
         if os.environ.get("DISPLAY"):
-            with VirtualPC(stick, window=True) as pc:
-                print("The demonstration disk boots in QEMU's window; close it to end.")
+            with VirtualPC(stick, window=True, firmware=firmware) as pc:
+                print(f"The demonstration disk boots ({firmware.name}) in QEMU's window; "
+                      "close it to end.")
                 pc.wait_for_exit(None)
             return
         xvfb, os.environ["DISPLAY"] = private_display()
         try:
-            with VirtualPC(stick, window=True) as pc:
-                pc.wait_for("Power off", 30)
+            with VirtualPC(stick, window=True, firmware=firmware) as pc:
+                pc.wait_for("Power off", 30 if firmware is BIOS else 90)
                 time.sleep(1)  # the graphical terminal draws after COM1
-                shot = os.path.join(wine_root, "boot-menu.png")
+                shot = os.path.join(wine_root, shot_name)
                 pc.screendump(shot)
         finally:
             xvfb.kill()
-        print(f"No DISPLAY here: the disk booted on a private display; its menu is in {shot}")
+        print(f"No DISPLAY here: the disk booted ({firmware.name}) on a private display; "
+              f"its menu is in {shot}")
     except BootFailure as failure:
         sys.exit(f"boot-demo: {failure}")
 
