@@ -4,6 +4,7 @@
 
 #include "disk.h"
 #include "disk_layout.h"
+#include "esp_files.h"
 #include "mbr.h"
 
 // `format`: lays out the whole disk anew (MBR and partition table, the
@@ -18,10 +19,10 @@ struct FormatPlan {
   Sector mbr{};
   std::vector<unsigned char> fatBootRegion;
   std::optional<Sector> layoutRecord;  // make layouts only
-  // The EFI system partition's boot sector and empty FATs and root
-  // directory; make layouts only.
+  // The EFI system partition's boot sector and its volume empty; make
+  // layouts only.
   std::vector<unsigned char> espBootSector;
-  std::vector<unsigned char> espMetadata;
+  EspContents emptyEsp;
 };
 
 // Reads what it keeps of the disk (its id) and refuses a disk the layout
