@@ -1,12 +1,13 @@
 # The project's habits. Every target first installs what is missing.
 #   make run    build, then start the program under Wine
-#   make boot-demo  start the disk that make run made bootable in QEMU
+#   make boot-demo  boot the disk H: of make run in QEMU, made bootable first
+#                   (FIRMWARE=uefi or FIRMWARE=secure-boot: under UEFI)
 #   make test   build both, run every test tier
 #   make build  the native and the Windows build
 #   make dist   the Windows program at dist/OrnakUSB.exe
-#   make docs   the README's screenshot from the shipped program
+#   make docs   the screenshots and figures in the documents, from the shipped program
 #   make bench  the benchmarks, with their ratios against a baseline
-#   make fuzz   both fuzz targets, ten million executions each
+#   make fuzz   each fuzz target for ten million executions
 # Release payloads: make dist FBINST_EXE=/path/fbinst.exe BOOT_ARCHIVE=/path/archive.fba
 # Release update server: make dist UPDATE_SERVER=http://HOST[:PORT]
 
@@ -60,15 +61,16 @@ dist: win32
 	@cp ui/default/2.html dist/default/2.html
 	@echo "dist/OrnakUSB.exe, dist/default/2.html"
 
-# The README's picture of the main window, taken from the shipped program.
+# The documents' pictures and figures, taken from the shipped program.
 docs: dist
 	@scripts/screenshot-main-dialog.sh $(WIN32_DIR)/wine dist/OrnakUSB.exe docs/main-dialog.png
+	@scripts/update-figures.sh $(WIN32_DIR) dist/OrnakUSB.exe
 
 run: dist
 	@scripts/run-program.sh $(WIN32_DIR)/wine dist/OrnakUSB.exe
 
 boot-demo: setup
-	@/usr/bin/python3 scripts/boot-demo.py $(WIN32_DIR)/wine
+	@/usr/bin/python3 scripts/boot-demo.py $(WIN32_DIR)/wine $(FIRMWARE)
 
 # The figures depend on the machine: each run says what it ran on.
 bench: build

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "byte_order.h"
+#include "sequential_writer.h"
 
 namespace fbinst {
 namespace {
@@ -220,6 +221,13 @@ Status PlanEspContents(const Fat16Params& volume, const std::vector<EspFile>& fi
   const std::uint64_t dataLba = volume.ClusterLba(2 + directoryClusters);
   contents.fileData = {dataLba, volume.partitionLba + volume.totalSectors - dataLba};
   return Status::Ok();
+}
+
+Status WriteEspMetadata(IDisk& disk, const Fat16Params& volume, const EspContents& contents) {
+  SequentialWriter writer(disk, {volume.FirstFatLba(), contents.metadata.size() / kSectorSize});
+  if (Status s = writer.Append(contents.metadata.data(), contents.metadata.size()); !s.ok())
+    return s;
+  return writer.Finish();
 }
 
 std::uint64_t EspFilePadding(const Fat16Params& volume, std::uint64_t fileBytes) {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "disk.h"
 #include "disk_layout.h"
 #include "fat16_volume.h"
 #include "status.h"
@@ -14,9 +15,6 @@
 // every FAT driver read them without long-name entries; a part written
 // wholly in lower case gets the lower-case flag that Windows sets.
 namespace fbinst {
-
-constexpr unsigned char kEspMedia = 0xF8;
-constexpr char kEspVolumeLabel[12] = "ORNAKEFI   ";
 
 struct EspFile {
   std::string path;  // below the volume's root, parts separated by '/'
@@ -36,6 +34,9 @@ struct EspContents {
 // No files give an empty volume: its label alone.
 Status PlanEspContents(const Fat16Params& volume, const std::vector<EspFile>& files,
                        EspContents& contents);
+
+// Writes the metadata: both FATs, the root directory, the subdirectories.
+Status WriteEspMetadata(IDisk& disk, const Fat16Params& volume, const EspContents& contents);
 
 // The zeros that follow a file's data up to the end of its last cluster.
 std::uint64_t EspFilePadding(const Fat16Params& volume, std::uint64_t fileBytes);

@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "byte_order.h"
-#include "esp_files.h"
 
 namespace fbinst {
 namespace {

@@ -11,6 +11,9 @@
 // the format's own formula, a fixed root directory of 512 entries.
 namespace fbinst {
 
+constexpr unsigned char kEspMedia = 0xF8;  // a fixed disk, as on the data partition
+constexpr char kEspVolumeLabel[12] = "ORNAKEFI   ";
+
 struct Fat16Params {
   std::uint64_t partitionLba = 0;
   std::uint32_t totalSectors = 0;

@@ -3,10 +3,8 @@
 #include <chrono>
 #include <ctime>
 #include <random>
-#include <utility>
 
 #include "boot_code.h"
-#include "esp_files.h"
 #include "fat32_volume.h"
 #include "layout_record.h"
 #include "sequential_writer.h"
@@ -80,13 +78,11 @@ Status PlanFormat(IDisk& disk, LayoutKind kind, FormatPlan& plan) {
                                             NewIdentifier(), Fat32UsedClusters(plan.isoFolder));
   plan.layoutRecord.reset();
   plan.espBootSector.clear();
-  plan.espMetadata.clear();
+  plan.emptyEsp = {};
   if (boot) {
     plan.espBootSector =
         BuildFat16BootSector(plan.layout.esp, plan.layout.geometry, NewIdentifier());
-    EspContents empty;
-    if (Status s = PlanEspContents(plan.layout.esp, {}, empty); !s.ok()) return s;
-    plan.espMetadata = std::move(empty.metadata);
+    if (Status s = PlanEspContents(plan.layout.esp, {}, plan.emptyEsp); !s.ok()) return s;
     LayoutRecord record;
     record.kind = kind;
     record.dataLba = plan.layout.data.lba;
@@ -106,11 +102,7 @@ Status WriteFormat(IDisk& disk, const FormatPlan& plan) {
     return s;
   if (!plan.espBootSector.empty()) {
     if (Status s = disk.Write(kEspArea.lba, 1, plan.espBootSector.data()); !s.ok()) return s;
-    SequentialWriter metadata(disk, {plan.layout.esp.FirstFatLba(),
-                                     plan.espMetadata.size() / kSectorSize});
-    if (Status s = metadata.Append(plan.espMetadata.data(), plan.espMetadata.size()); !s.ok())
-      return s;
-    if (Status s = metadata.Finish(); !s.ok()) return s;
+    if (Status s = WriteEspMetadata(disk, plan.layout.esp, plan.emptyEsp); !s.ok()) return s;
   }
   if (Status s = disk.Write(0, 1, plan.mbr.data()); !s.ok()) return s;
   if (plan.layoutRecord) return disk.Write(kLayoutRecordLba, 1, plan.layoutRecord->data());

@@ -4,6 +4,7 @@
 
 #include "disk.h"
 #include "disk_layout.h"
+#include "esp_files.h"
 #include "fat32_volume.h"
 #include "mbr.h"
 
@@ -21,10 +22,10 @@ struct FormatPlan {
   std::vector<unsigned char> fatBootRegion;
   std::optional<Fat32RootFolder> isoFolder;  // make layouts only
   std::optional<Sector> layoutRecord;  // make layouts only
-  // The EFI system partition's boot sector and empty FATs and root
-  // directory; make layouts only.
+  // The EFI system partition's boot sector and its volume empty; make
+  // layouts only.
   std::vector<unsigned char> espBootSector;
-  std::vector<unsigned char> espMetadata;
+  EspContents emptyEsp;
 };
 
 // Reads what it keeps of the disk (its id) and refuses a disk the layout

@@ -14,14 +14,6 @@ bool IsEspFile(const ArchiveEntry& entry) {
   return entry.name.compare(0, sizeof kEspEntryPrefix - 1, kEspEntryPrefix) == 0;
 }
 
-// The EFI system partition's FATs, root directory and subdirectories.
-Status WriteEspMetadata(IDisk& disk, const EspContents& contents) {
-  SequentialWriter writer(disk, {EspVolume().FirstFatLba(), contents.metadata.size() / kSectorSize});
-  if (Status s = writer.Append(contents.metadata.data(), contents.metadata.size()); !s.ok())
-    return s;
-  return writer.Finish();
-}
-
 Status TooLarge(const std::string& what, std::uint64_t bytes, std::uint64_t room) {
   return Status::Fail(ExitCode::kArchiveTooLarge, what + " 共 " + std::to_string(bytes) +
                                                       " 字节，超出启动区的 " +
@@ -155,7 +147,7 @@ Status WriteLoad(IDisk& disk, const LoadPlan& plan) {
   // The EFI system partition is empty while its files are written, and
   // lists them once they are whole: a load that breaks off leaves no
   // half-written loader for the firmware to start.
-  if (Status s = WriteEspMetadata(disk, plan.emptyEsp); !s.ok()) return s;
+  if (Status s = WriteEspMetadata(disk, EspVolume(), plan.emptyEsp); !s.ok()) return s;
 
   // Read once more as it is written: a file that changed since the check
   // fails here, before the disk is marked loaded.
@@ -169,7 +161,7 @@ Status WriteLoad(IDisk& disk, const LoadPlan& plan) {
       !s.ok())
     return s;
   if (Status s = router.Finish(); !s.ok()) return s;
-  if (Status s = WriteEspMetadata(disk, plan.esp); !s.ok()) return s;
+  if (Status s = WriteEspMetadata(disk, EspVolume(), plan.esp); !s.ok()) return s;
 
   if (Status s = disk.Write(kKeptBootCodeLba, 1, router.BootCode().data()); !s.ok()) return s;
   SequentialWriter index(disk, kArchiveIndexArea);

@@ -4,7 +4,9 @@
 is one (until the window is closed); otherwise on a private Xvfb display,
 where it waits for the boot menu on COM1 and leaves a PNG of the screen,
 then opens the ISO images' submenu and leaves a PNG of that.
-Usage: boot-demo.py WINE_ROOT [DISK]   (DISK: another image to start)"""
+FIRMWARE is bios (the default), uefi (OVMF, Secure Boot off) or secure-boot
+(OVMF with Microsoft's keys, Secure Boot on).
+Usage: boot-demo.py WINE_ROOT [FIRMWARE]"""
 
 import os
 import subprocess
@@ -12,8 +14,11 @@ import sys
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "boot"))
-from virtual_pc import DOWN, ENTER, BootFailure, Disk, VirtualPC  # noqa: E402
+from virtual_pc import BIOS, UEFI, UEFI_SECURE_BOOT, BootFailure, Disk, VirtualPC  # noqa: E402
 
+# Each firmware, and what its screenshots' names end with.
+FIRMWARES = {"bios": (BIOS, ""), "uefi": (UEFI, "-uefi"),
+             "secure-boot": (UEFI_SECURE_BOOT, "-secure-boot")}
 ISO_ENTRY = 4  # the fifth title
 
 
@@ -34,32 +39,38 @@ def private_display():
 
 def main():
     wine_root = os.path.realpath(sys.argv[1])
-    disk = sys.argv[2] if len(sys.argv) > 2 else os.path.join(wine_root, "run", "disks", "hd1.img")
+    choice = sys.argv[2] if len(sys.argv) > 2 and sys.argv[2] else "bios"
+    if choice not in FIRMWARES:
+        sys.exit(f"boot-demo: FIRMWARE is one of {', '.join(FIRMWARES)}, not {choice!r}")
+    firmware, suffix = FIRMWARES[choice]
+    disk = os.path.join(wine_root, "run", "disks", "hd1.img")
     if not os.path.exists(disk):
         sys.exit(f"boot-demo: {disk} is missing: `make run`, then make drive H: bootable")
     stick = [Disk(disk, "usb")]
     try:
         if os.environ.get("DISPLAY"):
-            with VirtualPC(stick, window=True) as pc:
-                print("The demonstration disk boots in QEMU's window; close it to end.")
+            with VirtualPC(stick, window=True, firmware=firmware) as pc:
+                print(f"The demonstration disk boots ({firmware.name}) in QEMU's window; "
+                      "close it to end.")
                 pc.wait_for_exit(None)
             return
         xvfb, os.environ["DISPLAY"] = private_display()
         try:
-            with VirtualPC(stick, window=True) as pc:
-                pc.wait_for("ISO images", 30)
+            with VirtualPC(stick, window=True, firmware=firmware) as pc:
+                pc.wait_for("ISO images", 30 if firmware is BIOS else 90)
                 time.sleep(1)  # the graphical terminal draws after COM1
-                shot = os.path.join(wine_root, "boot-menu.png")
+                shot = os.path.join(wine_root, f"boot-menu{suffix}.png")
                 pc.screendump(shot)
-                pc.type(*([DOWN] * ISO_ENTRY))
-                pc.wait_for("ESC to return", 30, since=pc.type(ENTER))
+                # On the keyboard: under UEFI the firmware also reads COM1.
+                pc.press(*(["down"] * ISO_ENTRY))
+                pc.wait_for("ESC to return", 30, since=pc.press("ret"))
                 time.sleep(1)
-                iso_shot = os.path.join(wine_root, "boot-iso-menu.png")
+                iso_shot = os.path.join(wine_root, f"boot-iso-menu{suffix}.png")
                 pc.screendump(iso_shot)
         finally:
             xvfb.kill()
-        print("No DISPLAY here: the disk booted on a private display; its menu is in "
-              f"{shot}, its ISO images' submenu in {iso_shot}")
+        print(f"No DISPLAY here: the disk booted ({firmware.name}) on a private display; "
+              f"its menu is in {shot}, its ISO images' submenu in {iso_shot}")
     except BootFailure as failure:
         sys.exit(f"boot-demo: {failure}")
 

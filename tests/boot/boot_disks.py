@@ -1,8 +1,10 @@
 """The disks of the boot tests, as sparse image files in one folder: the
 sticks made by our formatting tool with the make jobs' and the restore
-job's command lines, the other disks with the tests' own boot sector."""
+job's command lines, the other disks with the tests' own boot sector or,
+for UEFI, the tests' own EFI program."""
 
 import os
+import struct
 import subprocess
 
 STICK_SIZE = 256 << 20
@@ -14,9 +16,23 @@ MAKE_FORMAT = {
 }
 
 
+# The computer's own disk under UEFI: an EFI system partition whose
+# \EFI\BOOT\BOOTX64.EFI is a small GRUB (unsigned, of the build machine's
+# grub-efi-amd64-bin) that reports where it was started from and powers off.
+EFI_MARKER_CONFIG = 'echo "EFI-MARKER started from $cmdpath"\nhalt\n'
+EFI_PARTITION_LBA = 2048
+
+
 def _sparse(path, size):
     with open(path, "wb") as f:
         f.truncate(size)
+
+
+def _run(*command):
+    run = subprocess.run(command, capture_output=True, timeout=120)
+    if run.returncode != 0:
+        raise AssertionError(f"{' '.join(command)} failed ({run.returncode}): "
+                             f"{run.stderr.decode('utf-8', 'replace')}")
 
 
 class BootDisks:
@@ -47,6 +63,40 @@ class BootDisks:
     def own_disk(self):
         """The computer's own disk: 64 MiB whose MBR reports on COM1."""
         return self._with_boot_sector("own.img", 64 << 20)
+
+    def efi_own_disk(self):
+        """The computer's own disk for UEFI: 64 MiB, one EFI system
+        partition from 1 MiB whose boot loader reports on COM1."""
+        path = os.path.join(self._folder, "own-efi.img")
+        if os.path.exists(path):
+            return path
+        work = os.path.join(self._folder, "own-efi")
+        os.makedirs(work)
+        config, marker, volume = (os.path.join(work, n) for n in ("grub.cfg", "marker.efi", "esp"))
+        with open(config, "w") as f:
+            f.write(EFI_MARKER_CONFIG)
+        # part_msdos in the image itself names the partition in $cmdpath.
+        _run("grub-mkstandalone", "-O", "x86_64-efi", "-o", marker, "--modules=part_msdos",
+             "--install-modules=normal echo halt part_msdos", "--fonts=", "--locales=",
+             "--themes=",
+             f"boot/grub/grub.cfg={config}")
+        size = 64 << 20
+        sectors = size // 512 - EFI_PARTITION_LBA
+        _run("mkfs.fat", "-F", "16", "-C", volume, str(sectors // 2))
+        env = {**os.environ, "MTOOLS_SKIP_CHECK": "1"}
+        for command in (["mmd", "-i", volume, "::/EFI", "::/EFI/BOOT"],
+                        ["mcopy", "-i", volume, marker, "::/EFI/BOOT/BOOTX64.EFI"]):
+            subprocess.run(command, check=True, env=env, capture_output=True, timeout=60)
+        mbr = bytearray(512)
+        mbr[0x1BE:0x1CE] = bytes([0, 0xFE, 0xFF, 0xFF, 0xEF, 0xFE, 0xFF, 0xFF]) + \
+            struct.pack("<II", EFI_PARTITION_LBA, sectors)
+        mbr[510:512] = b"\x55\xaa"
+        _sparse(path, size)
+        with open(path, "r+b") as disk, open(volume, "rb") as esp:
+            disk.write(mbr)
+            disk.seek(EFI_PARTITION_LBA * 512)
+            disk.write(esp.read())
+        return path
 
     def floppy(self):
         """A 1.44 MB floppy with the same boot sector."""
