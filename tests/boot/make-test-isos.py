@@ -12,6 +12,7 @@ Usage: make-test-isos.py FOLDER
   live.iso          a Debian live layout: Debian's kernel, and an initrd whose
                     init writes the kernel's command line to COM1
   efi-image.iso     grub-mkrescue for UEFI: its loader only in /efi.img
+  efi-loader.iso    that loader (not signed) as /EFI/Boot/BootX64.efi, mixed case
   data.iso          files only, nothing bootable
   large.iso         a data image over the BIOS RAM disk's 64 MiB"""
 
@@ -105,6 +106,14 @@ def make(folder, work):
     os.makedirs(tree)
     run("grub-mkrescue", "-d", "/usr/lib/grub/x86_64-efi", "-o",
         os.path.join(folder, "efi-image.iso"), tree)
+    efi_img = os.path.join(work, "efi.img")
+    run("xorriso", "-osirrox", "on", "-indev", os.path.join(folder, "efi-image.iso"),
+        "-extract", "/efi.img", efi_img)
+    tree = os.path.join(work, "efi-loader")
+    os.makedirs(os.path.join(tree, "EFI", "Boot"))
+    run("mcopy", "-i", efi_img, "::/efi/boot/bootx64.efi",
+        os.path.join(tree, "EFI", "Boot", "BootX64.efi"))
+    iso(tree, os.path.join(folder, "efi-loader.iso"), "EFI_LOADER")
 
     tree = os.path.join(work, "data")
     os.makedirs(tree)
