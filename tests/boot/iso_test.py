@@ -94,9 +94,14 @@ class IsoTestCase(BootTestCase):
         rows = self.submenu(pc)
         return pc.press(*(["down"] * rows.index(title)), "ret")
 
-    def assert_says_and_returns(self, pc, mark, reason):
-        """REASON shows on COM1 after MARK, then the submenu again."""
+    def assert_says_and_returns(self, pc, mark, reason, key_wait=False):
+        """REASON shows on COM1 after MARK, then the submenu again. After a
+        command's own error GRUB waits for a key (KEY_WAIT): a key is
+        pressed, as a user would, rather than waiting its 10 s out."""
         pc.wait_for(reason, 10, since=mark)
+        if key_wait:
+            pc.wait_for("Press any key to continue...", 20, since=mark)
+            pc.press("ret")
         pc.wait_for(self.rows[-1], 30, since=pc.mark())
 
 
@@ -237,7 +242,7 @@ class SecureBootStarts(IsoTestCase):
         for title in ("/iso/efi-loader.iso [UEFI]", "/iso/efi-image.iso [UEFI]"):
             with self.subTest(title), self.boot() as pc:
                 mark = self.choose(pc, title)
-                self.assert_says_and_returns(pc, mark, REFUSED)
+                self.assert_says_and_returns(pc, mark, REFUSED, key_wait=True)
                 self.assertNotIn(GRUB_OF_THE_IMAGE, pc.serial_text()[mark:])
 
 
