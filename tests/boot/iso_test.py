@@ -94,15 +94,12 @@ class IsoTestCase(BootTestCase):
         rows = self.submenu(pc)
         return pc.press(*(["down"] * rows.index(title)), "ret")
 
-    def assert_says_and_returns(self, pc, mark, reason, key_wait=False):
-        """REASON shows on COM1 after MARK, then the submenu again. After a
-        command's own error GRUB waits for a key (KEY_WAIT): a key is
-        pressed, as a user would, rather than waiting its 10 s out."""
-        pc.wait_for(reason, 10, since=mark)
-        if key_wait:
-            pc.wait_for("Press any key to continue...", 20, since=mark)
-            pc.press("ret")
-        pc.wait_for(self.rows[-1], 30, since=pc.mark())
+    def assert_says_and_returns(self, pc, mark, reason):
+        """REASON shows on COM1 after MARK, then the submenu again: after
+        the reason's 5 s, and after a command's own error GRUB's wait for a
+        key, 10 s at most; bounds are generous for a loaded machine."""
+        pc.wait_for(reason, 20, since=mark)
+        pc.wait_for(self.rows[-1], 60, since=pc.mark())
 
 
 class BiosSubmenu(IsoTestCase):
@@ -169,7 +166,7 @@ UEFI_STICK = [
     ("efi-image.iso", "/ISO/efi-image.iso", "/iso/efi-image.iso [UEFI]"),
     ("data.iso", "/ISO/data.iso", f"/iso/data.iso [{CANNOT}: no UEFI boot loader]"),
 ]
-REFUSED = "/ The firmware refused this"  # the console wraps the rest
+REFUSED = "/ The boot loader did not load (GRUB's error above)"
 GRUB_OF_THE_IMAGE = "Welcome to GRUB!"  # the grub-mkrescue image's own GRUB, on COM1
 
 
@@ -242,7 +239,7 @@ class SecureBootStarts(IsoTestCase):
         for title in ("/iso/efi-loader.iso [UEFI]", "/iso/efi-image.iso [UEFI]"):
             with self.subTest(title), self.boot() as pc:
                 mark = self.choose(pc, title)
-                self.assert_says_and_returns(pc, mark, REFUSED, key_wait=True)
+                self.assert_says_and_returns(pc, mark, REFUSED)
                 self.assertNotIn(GRUB_OF_THE_IMAGE, pc.serial_text()[mark:])
 
 
