@@ -166,7 +166,7 @@ UEFI_STICK = [
     ("efi-image.iso", "/ISO/efi-image.iso", "/iso/efi-image.iso [UEFI]"),
     ("data.iso", "/ISO/data.iso", f"/iso/data.iso [{CANNOT}: no UEFI boot loader]"),
 ]
-REFUSED = "/ The boot loader did not load (GRUB's error above)"
+REFUSED = "/ The boot loader did not load"  # the console wraps the rest
 GRUB_OF_THE_IMAGE = "Welcome to GRUB!"  # the grub-mkrescue image's own GRUB, on COM1
 
 
