@@ -79,6 +79,7 @@ bench: build
 	@scripts/bench-fbinst.sh $(NATIVE_DIR) 3 $(NATIVE_DIR)/payloads/boot-archive.fba
 	@/usr/bin/python3 bench/boot/boot_to_menu.py $(NATIVE_DIR) $(WIN32_DIR)
 	@/usr/bin/python3 bench/boot/iso_submenu.py $(NATIVE_DIR)
+	@/usr/bin/python3 bench/boot/iso_submenu.py $(NATIVE_DIR) 7 secure-boot
 	@scripts/bench-archive-write.sh $(WIN32_DIR)
 	@scripts/bench-startup.sh $(WIN32_DIR)
 	@scripts/bench-update-startup.sh $(WIN32_DIR)
