@@ -101,6 +101,22 @@ TEST_F(DiskTools, AFileOnTheDataPartitionOutlivesLoadAndPack) {
   EXPECT_EQ(Check("hdd", true).exitCode, 0);
 }
 
+TEST_F(DiskTools, LoadMakesWholeAnEfiPartitionThatAnotherToolReformatted) {
+  Image(256 * kMiB);
+  ASSERT_EQ(Tool(kZip).exitCode, 0);
+  ASSERT_EQ(Tool(std::string("load ") + ShellQuoted(DEFAULT_ARCHIVE)).exitCode, 0);
+  // As Windows would if the user formatted the partition's drive: another
+  // file system, of another shape, in its place.
+  ASSERT_EQ(Shell("mkfs.fat -F 12 --offset 167936 " +
+                  ShellQuoted((scratch.Path() / "hd1.img").string()) + " 32768")
+                .exitCode,
+            0);
+  ASSERT_EQ(Tool(std::string("load ") + ShellQuoted(DEFAULT_ARCHIVE)).exitCode, 0);
+  const RunResult loaded = Check("zip", true);
+  EXPECT_EQ(loaded.exitCode, 0) << loaded.err;
+  EXPECT_NE(loaded.out.find("::/EFI/BOOT/BOOTX64.EFI"), std::string::npos) << loaded.out;
+}
+
 TEST_F(DiskTools, EveryRefusalLeavesTheImageAsItWas) {
   std::vector<unsigned char> damaged = BuildArchive({{"a.txt", "abc"}});
   damaged.back() ^= 1;
