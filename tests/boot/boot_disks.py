@@ -60,8 +60,11 @@ class BootDisks:
         return self._stick(f"formatted-{layout}", MAKE_FORMAT[layout])
 
     def plain(self):
-        """A stick restored to the plain layout."""
-        return self._stick("plain", ["format", "--raw", "--force"])
+        """A stick made in the USB-HDD layout, then restored to the plain
+        layout: the EFI system partition's old sectors are still there,
+        its table entry is not."""
+        return self._stick("plain", MAKE_FORMAT["hdd"], ["load", self._archive], ["pack"],
+                           ["format", "--raw", "--force"])
 
     def own_disk(self):
         """The computer's own disk: 64 MiB whose MBR reports on COM1."""
