@@ -60,10 +60,14 @@ class BootDisks:
         return self._stick(f"formatted-{layout}", MAKE_FORMAT[layout])
 
     def plain(self):
+        """A stick formatted in the plain layout."""
+        return self._stick("plain", ["format", "--raw", "--force"])
+
+    def restored(self):
         """A stick made in the USB-HDD layout, then restored to the plain
         layout: the EFI system partition's old sectors are still there,
         its table entry is not."""
-        return self._stick("plain", MAKE_FORMAT["hdd"], ["load", self._archive], ["pack"],
+        return self._stick("restored", MAKE_FORMAT["hdd"], ["load", self._archive], ["pack"],
                            ["format", "--raw", "--force"])
 
     def own_disk(self):

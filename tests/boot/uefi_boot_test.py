@@ -161,7 +161,7 @@ class UefiDisksWithoutMenu(BootTestCase):
 
     def test_firmware_moves_on_to_the_next_disk(self):
         for name, stick in (("formatted", self.disks.formatted("hdd")),
-                            ("plain", self.disks.plain())):
+                            ("restored", self.disks.restored())):
             with self.subTest(stick=name), \
                     VirtualPC([Disk(stick, "usb"), Disk(self.disks.efi_own_disk(), "ide")],
                               firmware=UEFI) as pc:
