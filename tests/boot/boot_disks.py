@@ -4,6 +4,7 @@ job's command lines, the other disks with the tests' own boot sector or,
 for UEFI, the tests' own EFI program."""
 
 import os
+import shutil
 import subprocess
 
 STICK_SIZE = 256 << 20
@@ -45,7 +46,9 @@ class BootDisks:
 
     def __init__(self, folder):
         self._folder = folder
-        self._tool = os.environ["FBINST"]
+        # A copy of the tool of its own, so that its reason file is ours.
+        os.makedirs(os.path.join(folder, "tool"), exist_ok=True)
+        self._tool = shutil.copy2(os.environ["FBINST"], os.path.join(folder, "tool"))
         self._archive = os.environ["BOOT_ARCHIVE"]
         self._chain_mbr = os.environ["CHAIN_MBR"]
 
@@ -54,6 +57,11 @@ class BootDisks:
         formatted, the archive loaded, packed."""
         return self._stick(f"loaded-{layout}", MAKE_FORMAT[layout],
                            ["load", self._archive], ["pack"])
+
+    def unpacked(self, layout):
+        """A stick formatted in LAYOUT with the archive loaded, not packed:
+        a make that broke off before its last step."""
+        return self._stick(f"unpacked-{layout}", MAKE_FORMAT[layout], ["load", self._archive])
 
     def formatted(self, layout):
         """A stick formatted in LAYOUT, nothing loaded."""
@@ -143,6 +151,11 @@ class BootDisks:
             return path
         os.makedirs(disks)
         _sparse(path, STICK_SIZE)
+        # Each stick is a job of its own: an earlier one's failure does not
+        # stop it.
+        reason_file = os.path.join(os.path.dirname(self._tool), "fbinst.err")
+        if os.path.exists(reason_file):
+            os.remove(reason_file)
         for command in commands:
             run = subprocess.run([self._tool, "(hd1)", *command], capture_output=True,
                                  env={**os.environ, "FBINST_DISKS": disks}, timeout=120)
