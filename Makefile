@@ -1,6 +1,6 @@
 # The project's habits. Every target first installs what is missing.
 #   make run    build, then start the program under Wine
-#   make boot-demo  boot the disk H: of make run in QEMU, made bootable first
+#   make boot-demo  boot the disk H: of make run in QEMU; the program makes a blank one first
 #                   (FIRMWARE=uefi or FIRMWARE=secure-boot: under UEFI)
 #   make test   build both, run every test tier
 #   make build  the native and the Windows build
@@ -64,13 +64,17 @@ dist: win32
 # The documents' pictures and figures, taken from the shipped program.
 docs: dist
 	@scripts/screenshot-main-dialog.sh $(WIN32_DIR)/wine dist/OrnakUSB.exe docs/main-dialog.png
+	@env -u DISPLAY /usr/bin/python3 scripts/boot-demo.py $(WIN32_DIR) dist/OrnakUSB.exe --fresh \
+	  --screenshot docs/boot-menu.png
 	@scripts/update-figures.sh $(WIN32_DIR) dist/OrnakUSB.exe
 
 run: dist
 	@scripts/run-program.sh $(WIN32_DIR)/wine dist/OrnakUSB.exe
 
-boot-demo: setup
-	@/usr/bin/python3 scripts/boot-demo.py $(WIN32_DIR)/wine $(FIRMWARE)
+# A blank demonstration disk is first made bootable by the program itself.
+boot-demo: dist
+	@/usr/bin/python3 scripts/boot-demo.py $(WIN32_DIR) dist/OrnakUSB.exe \
+	  $(if $(FIRMWARE),--firmware $(FIRMWARE))
 
 # The figures depend on the machine: each run says what it ran on.
 bench: build

@@ -97,6 +97,9 @@ class IDriveSource {
   // The formatting tool's number N, as in "(hdN)", of the disk that holds
   // the Windows directory; nothing when the system does not tell it.
   virtual std::optional<int> SystemDiskNumber() = 0;
+  // The same number of the disk that holds the drive's volume; nothing when
+  // the system does not tell it.
+  virtual std::optional<int> DiskNumberOfDrive(const std::string& root) = 0;
 
  protected:
   ~IDriveSource() = default;

@@ -7,6 +7,7 @@
 #include "job_script.h"
 #include "res/resource_ids.h"
 #include "texts.h"
+#include "tool_interface.h"
 #include "workspace_files.h"
 
 std::string g_strTempDir;
@@ -75,7 +76,7 @@ long CPreparationController::OnMakeConfirmed() {
     m_view.ShowMessage(kTextNoTarget);
     return 0;
   }
-  if (!m_workspace.WriteScriptFile(scriptPath, *script)) return 0;
+  if (!WriteChosenDisk() || !m_workspace.WriteScriptFile(scriptPath, *script)) return 0;
   LaunchJob(JOB_MAKE);
   return 0;
 }
@@ -96,7 +97,8 @@ void CPreparationController::OnBnClickedRestore() {
   if (!m_view.AskYesNo(kQuestionRestoreBefore + TargetEntry() + kQuestionRestoreAfter)) return;
   m_view.ShowStatusText(kStatusRestoring);
   m_view.StartBusyAnimation();
-  if (!m_workspace.WriteScriptFile(g_strTempDir + kRestoreScriptFileName, *script)) {
+  if (!WriteChosenDisk() ||
+      !m_workspace.WriteScriptFile(g_strTempDir + kRestoreScriptFileName, *script)) {
     // No job runs: take back the signs of one.
     m_view.StopBusyAnimation();
     m_view.ShowStatusText("");
@@ -110,6 +112,7 @@ long CPreparationController::OnJobDone(int jobCode, int outcome) {
   // The make script ends with a bare "exit", whose exit code is 0 whatever
   // the tool did: a reason the tool left behind tells the failure.
   const std::optional<std::string> reason = TakeToolReason();
+  m_workspace.RemoveFile(g_strTempDir + kChosenDiskFileName);
   const bool succeeded = outcome == JOB_SUCCEEDED && !reason;
   m_nRunningJob = 0;
   if (jobCode == JOB_MAKE) {
@@ -142,6 +145,12 @@ bool CPreparationController::ConfirmEnd() {
   return m_bEndConfirmed;
 }
 
+bool CPreparationController::MakeWayForAnotherCopy() {
+  if (m_nRunningJob != 0) return false;
+  m_bMadeWay = true;
+  return true;
+}
+
 const std::string& CPreparationController::DeviceToken() const {
   return m_nListMode == LIST_DRIVE_LETTERS ? m_strDriveToken : m_strDiskToken;
 }
@@ -150,15 +159,39 @@ const std::string& CPreparationController::TargetEntry() const {
   return m_nListMode == LIST_DRIVE_LETTERS ? m_strDriveEntry : m_strDiskEntry;
 }
 
+// What the user saw of the target: for a drive letter the disk under it at
+// the selection, for a disk its size as the listing gave it.
+fbinst::DiskExpectation CPreparationController::ChosenDisk() const {
+  fbinst::DiskExpectation chosen;
+  chosen.device = DeviceToken();
+  if (m_nListMode == LIST_DRIVE_LETTERS) {
+    chosen.diskNumber = m_nDriveDiskNumber;
+  } else {
+    chosen.diskNumber = ToolDiskNumber(m_strDiskToken);
+    chosen.sectors = fbinst::ListedSectors(m_strDiskEntry);
+  }
+  return chosen;
+}
+
+// The tool writes no disk but the one described beside it (a stick swapped
+// since the listing gets the same token).
+bool CPreparationController::WriteChosenDisk() {
+  return m_workspace.WriteScriptFile(g_strTempDir + kChosenDiskFileName,
+                                     fbinst::FormatDiskExpectation(ChosenDisk()));
+}
+
 // The files of a job that an earlier run left behind when it was ended
 // during the job. Only one program runs at a time, so none is this run's.
 void CPreparationController::RemoveLeftovers() {
-  for (const char* name :
-       {kMakeScriptFileName, kRestoreScriptFileName, kArchiveFileName, kToolReasonFileName})
+  for (const char* name : {kMakeScriptFileName, kRestoreScriptFileName, kArchiveFileName,
+                           kToolReasonFileName, kChosenDiskFileName})
     m_workspace.RemoveFile(g_strTempDir + name);
 }
 
+// A copy that has made way for another is ending: a click or a confirmation
+// still queued starts nothing, since the job would end with the process.
 bool CPreparationController::RefuseWhileJobRuns() {
+  if (m_bMadeWay) return true;
   if (m_nRunningJob == 0) return false;
   m_view.ShowMessage(kTextJobStillRunning);
   return true;

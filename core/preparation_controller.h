@@ -4,6 +4,7 @@
 #include <string>
 
 #include "controller_ports.h"
+#include "disk_expectation.h"
 
 // The temp directory, as the system reports it, ending with a backslash.
 // Written once at start-up before any worker exists; read on every thread.
@@ -38,10 +39,15 @@ class CPreparationController {
   // Every way of ending the dialog asks this first: true when it may end
   // now. While a job runs the user is asked, once.
   bool ConfirmEnd();
+  // A later start of the program with rights this copy lacks asks it to
+  // end in its favour: true when no job runs, and from then on none starts.
+  bool MakeWayForAnotherCopy();
 
  private:
   const std::string& DeviceToken() const;
   const std::string& TargetEntry() const;
+  fbinst::DiskExpectation ChosenDisk() const;
+  bool WriteChosenDisk();
   void RemoveLeftovers();
   bool RefuseWhileJobRuns();
   bool RefuseSystemDisk();
@@ -64,6 +70,8 @@ class CPreparationController {
   // The list entries the two tokens were taken from, as the user saw them.
   std::string m_strDriveEntry;
   std::string m_strDiskEntry;
+  // The disk under the selected drive letter when it was selected.
+  std::optional<int> m_nDriveDiskNumber;
   std::int32_t m_bTargetSelected = 0;
   std::int32_t m_nListMode;
   // The job between its start and its UM_JOB_DONE, 0 when none runs. Two
@@ -71,4 +79,5 @@ class CPreparationController {
   int m_nRunningJob = 0;
   bool m_bAskingToEnd = false;
   bool m_bEndConfirmed = false;
+  bool m_bMadeWay = false;
 };

@@ -8,6 +8,7 @@
 #include "preparation_controller.h"
 #include "res/resource_ids.h"
 #include "texts.h"
+#include "tool_interface.h"
 #include "workspace_files.h"
 
 namespace {
@@ -60,6 +61,11 @@ void CPreparationController::ListToolDisks() {
     for (const std::string& line : *lines) m_targetList.AddEntry(line);
     m_workspace.RemoveFile(listingPath);
   }
+  // The reason file of a listing is no job's; the one reason worth a word
+  // is the missing right, which leaves the list without a disk.
+  const std::optional<std::string> reason = TakeToolReason();
+  if (reason && *reason == fbinst::kNeedsAdministratorReason)
+    m_targetList.AddEntry(kEntryNeedsAdministrator);
   m_targetList.SetPrompt(kPromptSelectUsbDisk);
 }
 
@@ -92,5 +98,6 @@ void CPreparationController::OnCbnSelchangeTarget() {
   if (!token) return;
   (toolDisks ? m_strDiskToken : m_strDriveToken) = *token;
   (toolDisks ? m_strDiskEntry : m_strDriveEntry) = *entry;
+  if (!toolDisks) m_nDriveDiskNumber = m_drives.DiskNumberOfDrive(*token + "\\");
   m_bTargetSelected = 1;
 }

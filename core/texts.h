@@ -34,5 +34,9 @@ constexpr char kReasonSeparator[] = "\r\n原因:";
 constexpr char kPromptSelectUsbDisk[] = "请选择USB可移动磁盘";
 constexpr char kPromptSelectDisk[] = "请选择可移动磁盘";
 constexpr char kRemovableEntrySuffix[] = "(USB可移动存储设备)";
+// In place of the disks when the tool may not open them: the program was
+// not started as administrator. Names no disk, so it cannot be chosen.
+constexpr char kEntryNeedsAdministrator[] =
+    "需要管理员权限才能列出移动硬盘：请右键单击本程序，选择“以管理员身份运行”";
 
 constexpr char kMessageNewVersion[] = "恭喜你,有新版本了..请点击下载";

@@ -1,5 +1,7 @@
 #include "tool_interface.h"
 
+#include <cctype>
+
 namespace fbinst {
 
 const std::vector<std::string>& HddFormatOptions() {
@@ -29,6 +31,17 @@ std::string FormatListingLine(int diskNumber, std::uint64_t sectors, bool bootLa
             : mebibytes;
   return "(hd" + std::to_string(diskNumber) + "): " + std::to_string(sectors) + " (" +
          std::to_string(rounded) + (inGiB ? "g" : "m") + ")" + (bootLayout ? " *" : "");
+}
+
+std::optional<std::uint64_t> ListedSectors(const std::string& line) {
+  const std::size_t from = line.find("): ");
+  if (from == std::string::npos || line.compare(0, 3, "(hd") != 0) return std::nullopt;
+  const std::size_t start = from + 3;
+  std::size_t end = start;
+  while (end < line.size() && std::isdigit(static_cast<unsigned char>(line[end]))) ++end;
+  // Past 19 digits a count no longer fits 64 bits.
+  if (end == start || end - start > 19 || line.compare(end, 2, " (") != 0) return std::nullopt;
+  return std::stoull(line.substr(start, end - start));
 }
 
 }  // namespace fbinst

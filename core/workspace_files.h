@@ -11,6 +11,9 @@ constexpr char kListingFileName[] = "config.ini";
 // every failure and never deletes the file: its first line is the root
 // cause of a job.
 constexpr char kToolReasonFileName[] = "fbinst.err";
+// Beside the tool for the length of a job: what the user saw of the disk
+// they chose (disk_expectation.h); the tool writes no other disk.
+constexpr char kChosenDiskFileName[] = "fbinst.dsk";
 
 // Both payloads are resources of this type.
 constexpr char kPayloadResourceType[] = "EXE";

@@ -35,6 +35,8 @@ class IDiskSystem {
   virtual ~IDiskSystem() = default;
   // Disk numbers in ascending order.
   virtual Status ListDisks(std::vector<int>& numbers) = 0;
+  // The number of the disk a device token names now, without opening it.
+  virtual Status Locate(const std::string& device, int& number) = 0;
   // Opens the disk a device token names: "(hdN)" or a drive letter with a
   // colon. For writing, every volume on the disk is locked and dismounted
   // first, and a disk that ListDisks would not offer is refused.

@@ -84,4 +84,8 @@ std::vector<unsigned char> BuildFat16BootSector(const Fat16Params& p, Geometry g
   return sector;
 }
 
+std::uint32_t Fat16VolumeIdOf(const unsigned char* s) {
+  return s[510] == 0x55 && s[511] == 0xAA && s[0x26] == 0x29 ? GetU32(s + 0x27) : 0;
+}
+
 }  // namespace fbinst

@@ -42,5 +42,7 @@ bool PlanFat16(std::uint64_t partitionLba, std::uint32_t partitionSectors, Fat16
 // to the next device (the volume holds no system a BIOS could start).
 std::vector<unsigned char> BuildFat16BootSector(const Fat16Params& params, Geometry geometry,
                                                 std::uint32_t volumeId);
+// The volume id of a FAT12/16 boot sector; 0 when the sector is none.
+std::uint32_t Fat16VolumeIdOf(const unsigned char* bootSector);
 
 }  // namespace fbinst

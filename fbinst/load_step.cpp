@@ -132,6 +132,12 @@ Status PlanLoad(IDisk& disk, const std::string& archivePath, LoadPlan& plan) {
   const Fat16Params espVolume = EspVolume();
   if (Status s = PlanEspContents(espVolume, espFiles, plan.esp); !s.ok()) return s;
   if (Status s = PlanEspContents(espVolume, {}, plan.emptyEsp); !s.ok()) return s;
+  // The volume keeps its id; one without gets the disk's.
+  Sector espBoot{};
+  if (Status s = disk.Read(kEspArea.lba, 1, espBoot.data()); !s.ok()) return s;
+  const std::uint32_t volumeId = Fat16VolumeIdOf(espBoot.data());
+  plan.espBootSector = BuildFat16BootSector(espVolume, GeometryOf(plan.disk.record.kind),
+                                            volumeId != 0 ? volumeId : DiskIdOf(plan.disk.mbr));
   if (plan.archive.headerAndTable.size() > kArchiveIndexArea.sectors * kSectorSize)
     return TooLarge("归档的条目表", plan.archive.headerAndTable.size(),
                     kArchiveIndexArea.sectors * kSectorSize);
@@ -147,6 +153,7 @@ Status WriteLoad(IDisk& disk, const LoadPlan& plan) {
   // The EFI system partition is empty while its files are written, and
   // lists them once they are whole: a load that breaks off leaves no
   // half-written loader for the firmware to start.
+  if (Status s = disk.Write(kEspArea.lba, 1, plan.espBootSector.data()); !s.ok()) return s;
   if (Status s = WriteEspMetadata(disk, EspVolume(), plan.emptyEsp); !s.ok()) return s;
 
   // Read once more as it is written: a file that changed since the check

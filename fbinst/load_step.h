@@ -27,6 +27,9 @@ struct LoadPlan {
   ArchiveIndex archive;
   EspContents esp;       // the archive's files under esp/
   EspContents emptyEsp;  // the volume as format leaves it
+  // Written anew, so that a partition another tool reformatted since gets
+  // the volume its FATs and directories are laid out for.
+  std::vector<unsigned char> espBootSector;
   LayoutRecord loaded;  // the record once everything is written
 };
 

@@ -11,7 +11,13 @@ class NoSystemDisks : public IDiskSystem {
     numbers.clear();
     return Status::Ok();
   }
+  Status Locate(const std::string& device, int&) override { return Refused(device); }
   Status Open(const std::string& device, bool, std::unique_ptr<IDisk>&) override {
+    return Refused(device);
+  }
+
+ private:
+  static Status Refused(const std::string& device) {
     return Status::Fail(ExitCode::kUnknownDisk,
                         "此版本不能访问系统磁盘 " + device + "：请用 FBINST_DISKS 指定磁盘映像");
   }

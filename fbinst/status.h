@@ -23,6 +23,8 @@ enum class ExitCode : int {
   kFakeCapacity = 13,  // the disk holds less than it reports
   kNotLoaded = 14,     // pack before load, or an archive without boot code
   kUnsupportedDisk = 15,  // sectors other than 512 bytes, or a volume over several disks
+  kEarlierStepFailed = 16,  // a step of the same job failed before: nothing more is written
+  kDiskChanged = 17,        // not the disk the user chose in the program's list
 };
 
 struct Status {

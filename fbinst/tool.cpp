@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "chosen_disk.h"
 #include "command_line.h"
 #include "disk_command.h"
 #include "image_disks.h"
@@ -22,6 +23,15 @@ int Finish(const Status& status) {
   return static_cast<int>(status.code);
 }
 
+// A job's script runs its steps one after the other whatever each ends
+// with: once one has failed, the reason file tells every later one, and it
+// writes nothing.
+Status RefuseAfterAFailedStep() {
+  if (!ReasonFileExists()) return Status::Ok();
+  return Status::Fail(ExitCode::kEarlierStepFailed,
+                      "本次任务的前一步已失败，不再写入磁盘（原因见 fbinst.err 第一行）");
+}
+
 std::unique_ptr<IDiskSystem> Disks() {
   if (std::unique_ptr<IDiskSystem> images = ImageDiskSystem::FromEnvironment()) return images;
   return OpenSystemDisks();
@@ -30,6 +40,11 @@ std::unique_ptr<IDiskSystem> Disks() {
 }  // namespace
 
 int RunTool(const std::vector<std::string>& args) {
+  const std::unique_ptr<IDiskSystem> disks = Disks();
+  return RunTool(args, *disks);
+}
+
+int RunTool(const std::vector<std::string>& args, IDiskSystem& disks) {
   LogCall(args);
   CommandLine command;
   if (!ParseCommandLine(args, command)) return Finish(Status::Fail(ExitCode::kUsage, kUsageLine));
@@ -37,15 +52,16 @@ int RunTool(const std::vector<std::string>& args) {
     std::fputs(kHelpText, stdout);
     return 0;
   }
-  const std::unique_ptr<IDiskSystem> disks = Disks();
   if (command.kind == CommandKind::kList) {
     std::string listing;
-    const Status listed = ListDisks(*disks, listing);
+    const Status listed = ListDisks(disks, listing);
     std::fputs(listing.c_str(), stdout);
     return Finish(listed);
   }
+  if (Status s = RefuseAfterAFailedStep(); !s.ok()) return Finish(s);
+  if (Status s = CheckChosenDisk(disks, command.device); !s.ok()) return Finish(s);
   std::unique_ptr<IDisk> disk;
-  if (Status opened = disks->Open(command.device, true, disk); !opened.ok()) return Finish(opened);
+  if (Status opened = disks.Open(command.device, true, disk); !opened.ok()) return Finish(opened);
   WaitAsASlowDiskWould();
   return Finish(RunDiskCommand(command, *disk));
 }

@@ -57,6 +57,7 @@ build_target gif_splitter_fuzz "$root/picture/gif_stream_view.cpp" "$root/fuzz/g
 includes=(-I"$root" -I"$root/core")
 build_target script_composition_fuzz \
   "$root"/core/{preparation_controller,target_listing,job_script,batch_text,device_token}.cpp \
+  "$root"/core/{disk_expectation,tool_interface}.cpp \
   "$root/fuzz/script_composition_fuzz.cpp"
 
 includes=(-I"$root" -I"$root/fbinst")

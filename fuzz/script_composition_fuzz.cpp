@@ -8,6 +8,7 @@
 // - read back, the script is its template with the token and the temp
 //   directory put in literally: every '%' of the temp directory was
 //   doubled, every & | < > ^ of it outside quotes escaped with a caret;
+// - the chosen disk's record beside the tool reads back, for the same token;
 // - no read past an input's end (AddressSanitizer, and the library's
 //   checked string access).
 #include <fuzzer/FuzzedDataProvider.h>
@@ -18,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "disk_expectation.h"
 #include "tests/common/fake_ports.h"
 
 namespace {
@@ -199,5 +201,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string scriptTemplate =
       restore ? RESTORE_TEMPLATE : zipMode ? MAKE_ZIP_TEMPLATE : MAKE_HDD_TEMPLATE;
   CheckScript(workspace.Content(scriptName), scriptTemplate, workspace.tempDir);
+  const auto chosen = fbinst::ParseDiskExpectation(workspace.Content("fbinst.dsk"));
+  Require(chosen && workspace.Content(scriptName).find(" " + chosen->device + " ") !=
+                        std::string::npos);
   return 0;
 }

@@ -17,12 +17,10 @@ constexpr char kProgramName[] = "OrnakUSB";
 
 BOOL CdormelApp::InitInstance() {
   MarkStartupPhase("process start to WinMain");
-  // A second copy shows the first and ends before it writes anything.
-  const CSingleInstance instance(kProgramName);
-  if (!instance.IsFirst()) {
-    instance.ActivateRunningCopy();
-    return FALSE;
-  }
+  // A second copy shows the first and ends before it writes anything, or
+  // takes the place of a first one without administrator rights and job.
+  CSingleInstance instance(kProgramName);
+  if (!instance.IsFirst() && !SecondStartRuns(instance)) return FALSE;
   StartPreloading();
   INITCOMMONCONTROLSEX classes = {sizeof classes, ICC_WIN95_CLASSES};
   InitCommonControlsEx(&classes);

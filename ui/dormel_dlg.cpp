@@ -3,6 +3,7 @@
 #include "about_dlg.h"
 #include "confirm_dlg.h"
 #include "core/job_messages.h"
+#include "core/second_start.h"
 #include "core/texts.h"
 #include "frame/paint_dc.h"
 #include "res/resource_ids.h"
@@ -42,6 +43,7 @@ BEGIN_MESSAGE_MAP(CdormelDlg)
   ON_WM_QUERYDRAGICON()
   ON_MESSAGE(UM_JOB_DONE, OnJobDone)
   ON_MESSAGE(UM_MAKE_CONFIRMED, OnMakeConfirmed)
+  ON_MESSAGE(UM_MAKE_WAY, OnMakeWay)
   ON_BN_CLICKED(IDC_REFRESH, OnBnClickedRefresh)
   ON_BN_CLICKED(IDC_START, OnBnClickedStart)
   ON_BN_CLICKED(IDC_RADIO_HDD, OnBnClickedHddMode)
@@ -133,6 +135,14 @@ LRESULT CdormelDlg::OnJobDone(WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT CdormelDlg::OnMakeConfirmed(WPARAM, LPARAM) { return m_controller.OnMakeConfirmed(); }
+
+// The quit message ends every modal loop, a box's that is open included,
+// down to the main dialog's: the program ends as a whole.
+LRESULT CdormelDlg::OnMakeWay(WPARAM, LPARAM) {
+  if (!m_controller.MakeWayForAnotherCopy()) return 0;
+  PostQuitMessage(0);
+  return 1;
+}
 
 bool CdormelDlg::IsButtonChecked(int controlId) {
   return IsDlgButtonChecked(m_hWnd, controlId) == BST_CHECKED;

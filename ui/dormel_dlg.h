@@ -42,6 +42,7 @@ class CdormelDlg : public CDialogEx, private IControllerView, private ITargetLis
   void OnClose();
   LRESULT OnJobDone(WPARAM wParam, LPARAM lParam);
   LRESULT OnMakeConfirmed(WPARAM wParam, LPARAM lParam);
+  LRESULT OnMakeWay(WPARAM wParam, LPARAM lParam);
 
   // Control notifications, handed to the controller.
   void OnBnClickedRefresh() { m_controller.OnBnClickedRefresh(); }

@@ -8,6 +8,10 @@ namespace {
 // a moment after its lock.
 constexpr DWORD kSearchBoundMs = 500;
 constexpr DWORD kSearchStepMs = 20;
+// A copy that made way ends within moments; one that is stuck answers no
+// request in the first place.
+constexpr DWORD kMakeWayAnswerMs = 2000;
+constexpr DWORD kTakeOverBoundMs = 10000;
 
 struct MainWindowSearch {
   DWORD processId;
@@ -45,23 +49,9 @@ void BringToFront(HWND mainWindow) {
 }  // namespace
 
 CSingleInstance::CSingleInstance(const char* programName) {
-  char mutexName[MAX_PATH] = {};
-  std::snprintf(mutexName, sizeof mutexName, "Local\\%s", programName);
+  std::snprintf(m_mutexName, sizeof m_mutexName, "Local\\%s", programName);
   std::snprintf(m_ownerRecordName, sizeof m_ownerRecordName, "Local\\%s.Owner", programName);
-  m_hMutex = CreateMutexA(nullptr, FALSE, mutexName);
-  const DWORD error = GetLastError();
-  // A copy run as administrator holds a lock that this one may not open:
-  // it runs all the same.
-  m_bFirst = m_hMutex != nullptr ? error != ERROR_ALREADY_EXISTS : error != ERROR_ACCESS_DENIED;
-  if (!m_bFirst) return;
-
-  m_hOwnerRecord = CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0,
-                                      sizeof(DWORD), m_ownerRecordName);
-  if (!m_hOwnerRecord) return;
-  if (void* view = MapViewOfFile(m_hOwnerRecord, FILE_MAP_WRITE, 0, 0, sizeof(DWORD))) {
-    *static_cast<DWORD*>(view) = GetCurrentProcessId();
-    UnmapViewOfFile(view);
-  }
+  m_bFirst = TakeLock();
 }
 
 CSingleInstance::~CSingleInstance() {
@@ -69,27 +59,86 @@ CSingleInstance::~CSingleInstance() {
   if (m_hMutex) CloseHandle(m_hMutex);
 }
 
-void CSingleInstance::ActivateRunningCopy() const {
-  const DWORD start = GetTickCount();
-  do {
-    const DWORD processId = RunningCopyProcessId();
-    if (const HWND mainWindow = processId ? FindMainWindowOf(processId) : nullptr) {
-      BringToFront(mainWindow);
-      return;
-    }
-    Sleep(kSearchStepMs);
-  } while (GetTickCount() - start < kSearchBoundMs);
+// The lock is the mutex's existence: it lasts while any copy holds a handle.
+bool CSingleInstance::TakeLock() {
+  if (m_hMutex) CloseHandle(m_hMutex);
+  m_hMutex = CreateMutexA(nullptr, FALSE, m_mutexName);
+  const DWORD error = GetLastError();
+  // A copy run as administrator holds a lock that this one may not open:
+  // that copy runs, and this one is not the first.
+  const bool first =
+      m_hMutex != nullptr ? error != ERROR_ALREADY_EXISTS : error != ERROR_ACCESS_DENIED;
+  if (!first) return false;
+
+  m_hOwnerRecord = CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0,
+                                      sizeof(OwnerRecord), m_ownerRecordName);
+  if (!m_hOwnerRecord) return true;
+  if (void* view = MapViewOfFile(m_hOwnerRecord, FILE_MAP_WRITE, 0, 0, sizeof(OwnerRecord))) {
+    *static_cast<OwnerRecord*>(view) = {GetCurrentProcessId(), IsElevated() ? 1u : 0u};
+    UnmapViewOfFile(view);
+  }
+  return true;
 }
 
-// 0 while the record is not there yet, or cannot be read.
-DWORD CSingleInstance::RunningCopyProcessId() const {
+bool CSingleInstance::IsElevated() {
+  HANDLE token = nullptr;
+  if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) return false;
+  TOKEN_ELEVATION elevation = {};
+  DWORD size = 0;
+  const BOOL known =
+      GetTokenInformation(token, TokenElevation, &elevation, sizeof elevation, &size);
+  CloseHandle(token);
+  return known && elevation.TokenIsElevated;
+}
+
+// Unknown counts as elevated: no takeover on a guess.
+bool CSingleInstance::IsRunningCopyElevated() {
+  const OwnerRecord owner = RunningCopy();
+  return owner.processId == 0 || owner.elevated != 0;
+}
+
+bool CSingleInstance::AskRunningCopyToMakeWay() {
+  const HWND mainWindow = RunningCopyMainWindow();
+  DWORD_PTR answer = 0;
+  return mainWindow &&
+         SendMessageTimeoutA(mainWindow, UM_MAKE_WAY, 0, 0, SMTO_ABORTIFHUNG, kMakeWayAnswerMs,
+                             &answer) &&
+         answer == 1;
+}
+
+bool CSingleInstance::TakeOverLock() {
+  const DWORD start = GetTickCount();
+  do {
+    m_bFirst = TakeLock();
+    if (m_bFirst) return true;
+    Sleep(kSearchStepMs);
+  } while (GetTickCount() - start < kTakeOverBoundMs);
+  return false;
+}
+
+void CSingleInstance::ActivateRunningCopy() {
+  if (const HWND mainWindow = RunningCopyMainWindow()) BringToFront(mainWindow);
+}
+
+CSingleInstance::OwnerRecord CSingleInstance::RunningCopy() const {
+  OwnerRecord owner = {};
   const HANDLE record = OpenFileMappingA(FILE_MAP_READ, FALSE, m_ownerRecordName);
-  if (!record) return 0;
-  DWORD processId = 0;
-  if (const void* view = MapViewOfFile(record, FILE_MAP_READ, 0, 0, sizeof(DWORD))) {
-    processId = *static_cast<const DWORD*>(view);
+  if (!record) return owner;
+  if (const void* view = MapViewOfFile(record, FILE_MAP_READ, 0, 0, sizeof owner)) {
+    owner = *static_cast<const OwnerRecord*>(view);
     UnmapViewOfFile(view);
   }
   CloseHandle(record);
-  return processId;
+  return owner;
+}
+
+HWND CSingleInstance::RunningCopyMainWindow() const {
+  const DWORD start = GetTickCount();
+  do {
+    const DWORD processId = RunningCopy().processId;
+    if (const HWND mainWindow = processId ? FindMainWindowOf(processId) : nullptr)
+      return mainWindow;
+    Sleep(kSearchStepMs);
+  } while (GetTickCount() - start < kSearchBoundMs);
+  return nullptr;
 }

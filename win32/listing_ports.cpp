@@ -21,14 +21,11 @@ bool CWin32Drives::IsRemovableDrive(const std::string& root) {
   return GetDriveTypeA(root.c_str()) == DRIVE_REMOVABLE;
 }
 
-// The disk number that the storage stack gives the volume of the Windows
-// directory is the formatting tool's N in "(hdN)": both count the system's
-// physical disks.
-std::optional<int> CWin32Drives::SystemDiskNumber() {
-  char windowsDir[MAX_PATH] = {};
-  const UINT length = GetWindowsDirectoryA(windowsDir, MAX_PATH);
-  if (length < 2 || length >= MAX_PATH || windowsDir[1] != ':') return std::nullopt;
-  const std::string volume = std::string("\\\\.\\") + windowsDir[0] + ':';
+// The disk number that the storage stack gives a drive's volume is the
+// formatting tool's N in "(hdN)": both count the system's physical disks.
+std::optional<int> CWin32Drives::DiskNumberOfDrive(const std::string& root) {
+  if (root.size() < 2 || root[1] != ':') return std::nullopt;
+  const std::string volume = std::string("\\\\.\\") + root[0] + ':';
   // No access rights are needed to ask a volume for its device number.
   const HANDLE device = CreateFileA(volume.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                     nullptr, OPEN_EXISTING, 0, nullptr);
@@ -41,6 +38,15 @@ std::optional<int> CWin32Drives::SystemDiskNumber() {
   if (!ok || returned < sizeof number || number.DeviceType != FILE_DEVICE_DISK)
     return std::nullopt;
   return static_cast<int>(number.DeviceNumber);
+}
+
+// The system's own Windows directory, also on a terminal server, where
+// GetWindowsDirectory gives each user a private one.
+std::optional<int> CWin32Drives::SystemDiskNumber() {
+  char windowsDir[MAX_PATH] = {};
+  const UINT length = GetSystemWindowsDirectoryA(windowsDir, MAX_PATH);
+  if (length < 2 || length >= MAX_PATH) return std::nullopt;
+  return DiskNumberOfDrive(std::string(windowsDir, 2) + "\\");
 }
 
 void CCommandProcessor::Run(const std::string& commandText) { std::system(commandText.c_str()); }

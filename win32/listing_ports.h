@@ -7,6 +7,7 @@ class CWin32Drives : public IDriveSource {
   std::vector<std::string> LogicalDriveRoots() override;
   bool IsRemovableDrive(const std::string& root) override;
   std::optional<int> SystemDiskNumber() override;
+  std::optional<int> DiskNumberOfDrive(const std::string& root) override;
 };
 
 // The command processor, through the C run time's system().

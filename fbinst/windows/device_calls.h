@@ -30,8 +30,13 @@ class IDeviceCalls {
   // Device paths of the system's volumes ("\\?\Volume{...}", no trailing
   // backslash), the form CreateFileA opens.
   virtual DWORD ListVolumes(std::vector<std::string>& paths) = 0;
-  // The Windows directory, for instance "C:\Windows"; empty when unknown.
+  // The system's Windows directory (GetSystemWindowsDirectory, the same
+  // for every user of a terminal server), for instance "C:\Windows"; empty
+  // when unknown.
   virtual std::string WindowsDirectory() = 0;
+  // The system partition, which holds the boot loader, as the system's
+  // setup recorded it ("\Device\HarddiskVolume1"); empty when unknown.
+  virtual std::string SystemPartition() = 0;
   virtual void Sleep(DWORD milliseconds) = 0;
 };
 

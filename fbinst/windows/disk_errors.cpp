@@ -1,5 +1,7 @@
 #include "fbinst/windows/disk_errors.h"
 
+#include "core/tool_interface.h"
+
 namespace fbinst {
 namespace {
 
@@ -14,8 +16,7 @@ Status WriteProtected(const std::string& device) {
 Status OpenFailure(DWORD error, const std::string& device) {
   switch (error) {
     case ERROR_ACCESS_DENIED:
-      return Status::Fail(ExitCode::kAccessDenied,
-                          "没有访问 " + device + " 的权限，请以管理员身份运行本程序");
+      return Status::Fail(ExitCode::kAccessDenied, kNeedsAdministratorReason);
     case ERROR_FILE_NOT_FOUND:
     case ERROR_PATH_NOT_FOUND:
       return Status::Fail(ExitCode::kUnknownDisk, "找不到 " + device);

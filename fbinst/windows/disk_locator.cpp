@@ -46,6 +46,11 @@ DWORD QueryExtentDisks(const DeviceHandle& volume, std::vector<int>& disks) {
 
 std::string VolumeOfLetter(char letter) { return std::string("\\\\.\\") + letter + ':'; }
 
+// An NT device name ("\Device\HarddiskVolume1") as CreateFile opens it.
+constexpr char kNtDevicePrefix[] = "\\\\?\\GLOBALROOT";
+// The link that Windows 8 and later keep to the volume it started from.
+constexpr char kBootVolume[] = "\\\\?\\GLOBALROOT\\Device\\BootDevice";
+
 }  // namespace
 
 std::string PhysicalDrivePath(int disk) {
@@ -87,13 +92,25 @@ Status DiskOfToken(IDeviceCalls& calls, const std::string& token, int& disk) {
   return Status::Ok();
 }
 
-Status WindowsDisks(IDeviceCalls& calls, std::vector<int>& disks) {
+Status SystemDisks(IDeviceCalls& calls, std::vector<int>& disks) {
   const std::string directory = calls.WindowsDirectory();
   const std::optional<DeviceName> drive = ParseDeviceName(directory.substr(0, 2));
-  if (drive && drive->isDriveLetter &&
-      DisksOfVolume(calls, VolumeOfLetter(drive->driveLetter), directory, disks).ok())
-    return Status::Ok();
-  return Status::Fail(ExitCode::kUnknownDisk, "无法确定 Windows 所在的磁盘，为保护数据不做任何操作");
+  if (!drive || !drive->isDriveLetter ||
+      !DisksOfVolume(calls, VolumeOfLetter(drive->driveLetter), directory, disks).ok())
+    return Status::Fail(ExitCode::kUnknownDisk,
+                        "无法确定 Windows 所在的磁盘，为保护数据不做任何操作");
+  // The boot volume is the Windows directory's on most systems; the system
+  // partition often lies on another disk than Windows, or has no letter.
+  const std::string systemPartition = calls.SystemPartition();
+  for (const std::string& volume :
+       {std::string(kBootVolume),
+        systemPartition.empty() ? systemPartition : kNtDevicePrefix + systemPartition}) {
+    std::vector<int> more;
+    if (volume.empty() || !DisksOfVolume(calls, volume, volume, more).ok()) continue;
+    for (const int disk : more)
+      if (!Contains(disks, disk)) disks.push_back(disk);
+  }
+  return Status::Ok();
 }
 
 }  // namespace fbinst

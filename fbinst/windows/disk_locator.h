@@ -24,7 +24,10 @@ Status DisksOfVolume(IDeviceCalls& calls, const std::string& path, const std::st
 // that volume, refused when the volume spans several disks.
 Status DiskOfToken(IDeviceCalls& calls, const std::string& token, int& disk);
 
-// The disks that hold the volume of the Windows directory.
-Status WindowsDisks(IDeviceCalls& calls, std::vector<int>& disks);
+// The system disks: those that hold the volume of the Windows directory, the
+// boot volume and the system partition (the boot loader's). The first must
+// be told, else nothing is safe; the other two count wherever the system
+// names them.
+Status SystemDisks(IDeviceCalls& calls, std::vector<int>& disks);
 
 }  // namespace fbinst

@@ -62,12 +62,12 @@ Status ReadGeometry(const DeviceHandle& device, const std::string& name, DiskFac
 
 }  // namespace
 
-Status ProbePreparableDisk(IDeviceCalls& calls, int disk, const std::vector<int>& windowsDisks,
+Status ProbePreparableDisk(IDeviceCalls& calls, int disk, const std::vector<int>& systemDisks,
                            DiskFacts& facts) {
   const std::string name = DiskName(disk);
-  if (std::find(windowsDisks.begin(), windowsDisks.end(), disk) != windowsDisks.end())
+  if (std::find(systemDisks.begin(), systemDisks.end(), disk) != systemDisks.end())
     return Status::Fail(ExitCode::kUnknownDisk,
-                        name + " 是 Windows 所在的磁盘，为保护数据不对它操作");
+                        name + " 是系统所在的磁盘（Windows、启动卷或系统分区），为保护数据不对它操作");
   DeviceHandle device;
   if (const DWORD error = OpenDevice(calls, PhysicalDrivePath(disk), 0, 0, device))
     return OpenFailure(error, name);

@@ -14,12 +14,12 @@ struct DiskFacts {
 };
 
 // Ok when the disk is one a user may prepare: it exists, is not one of
-// windowsDisks, sits on USB, SD, MMC or IEEE 1394 or has removable media,
+// systemDisks, sits on USB, SD, MMC or IEEE 1394 or has removable media,
 // has a medium in it, and has 512-byte sectors. Otherwise the refusal, with
 // its reason. The listing offers exactly the disks this accepts, and every
 // command is refused on any other, so that the tool by itself never writes
 // an internal disk.
-Status ProbePreparableDisk(IDeviceCalls& calls, int disk, const std::vector<int>& windowsDisks,
+Status ProbePreparableDisk(IDeviceCalls& calls, int disk, const std::vector<int>& systemDisks,
                            DiskFacts& facts);
 
 }  // namespace fbinst

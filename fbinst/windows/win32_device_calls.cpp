@@ -66,8 +66,25 @@ DWORD Win32DeviceCalls::ListVolumes(std::vector<std::string>& paths) {
 
 std::string Win32DeviceCalls::WindowsDirectory() {
   char directory[MAX_PATH] = {};
-  const UINT length = GetWindowsDirectoryA(directory, MAX_PATH);
+  const UINT length = GetSystemWindowsDirectoryA(directory, MAX_PATH);
   return length > 0 && length < MAX_PATH ? std::string(directory, length) : std::string();
+}
+
+// Setup keeps it in HKLM\SYSTEM\Setup, value SystemPartition; any user may
+// read it.
+std::string Win32DeviceCalls::SystemPartition() {
+  HKEY setup = nullptr;
+  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SYSTEM\\Setup", 0, KEY_QUERY_VALUE, &setup) !=
+      ERROR_SUCCESS)
+    return {};
+  char device[MAX_PATH] = {};
+  DWORD type = 0;
+  DWORD bytes = sizeof device - 1;  // room for a terminating zero the value may lack
+  const LONG error = RegQueryValueExA(setup, "SystemPartition", nullptr, &type,
+                                      reinterpret_cast<BYTE*>(device), &bytes);
+  RegCloseKey(setup);
+  if (error != ERROR_SUCCESS || type != REG_SZ) return {};
+  return device;
 }
 
 void Win32DeviceCalls::Sleep(DWORD milliseconds) { ::Sleep(milliseconds); }

@@ -17,6 +17,7 @@ class Win32DeviceCalls : public IDeviceCalls {
   DWORD Flush(HANDLE handle) override;
   DWORD ListVolumes(std::vector<std::string>& paths) override;
   std::string WindowsDirectory() override;
+  std::string SystemPartition() override;
   void Sleep(DWORD milliseconds) override;
 };
 

@@ -32,24 +32,28 @@ WindowsDiskSystem::WindowsDiskSystem(std::shared_ptr<IDeviceCalls> calls)
 
 Status WindowsDiskSystem::ListDisks(std::vector<int>& numbers) {
   numbers.clear();
-  std::vector<int> windowsDisks;
-  Status status = WindowsDisks(*m_calls, windowsDisks);
+  std::vector<int> systemDisks;
+  Status status = SystemDisks(*m_calls, systemDisks);
   if (!status.ok()) return status;
   for (int disk = 0; disk < kMaxDisks; ++disk) {
     DiskFacts facts;
-    if (ProbePreparableDisk(*m_calls, disk, windowsDisks, facts).ok()) numbers.push_back(disk);
+    if (ProbePreparableDisk(*m_calls, disk, systemDisks, facts).ok()) numbers.push_back(disk);
   }
   return Status::Ok();
+}
+
+Status WindowsDiskSystem::Locate(const std::string& device, int& number) {
+  return DiskOfToken(*m_calls, device, number);
 }
 
 Status WindowsDiskSystem::Open(const std::string& device, bool forWriting,
                                std::unique_ptr<IDisk>& disk) {
   int number = 0;
-  std::vector<int> windowsDisks;
+  std::vector<int> systemDisks;
   DiskFacts facts;
   Status status = DiskOfToken(*m_calls, device, number);
-  if (status.ok()) status = WindowsDisks(*m_calls, windowsDisks);
-  if (status.ok()) status = ProbePreparableDisk(*m_calls, number, windowsDisks, facts);
+  if (status.ok()) status = SystemDisks(*m_calls, systemDisks);
+  if (status.ok()) status = ProbePreparableDisk(*m_calls, number, systemDisks, facts);
   if (!status.ok()) return status;
 
   const DWORD access = forWriting ? GENERIC_READ | GENERIC_WRITE : GENERIC_READ;

@@ -16,6 +16,7 @@ class WindowsDiskSystem : public IDiskSystem {
   explicit WindowsDiskSystem(std::shared_ptr<IDeviceCalls> calls);
 
   Status ListDisks(std::vector<int>& numbers) override;
+  Status Locate(const std::string& device, int& number) override;
   Status Open(const std::string& device, bool forWriting, std::unique_ptr<IDisk>& disk) override;
 
  private:

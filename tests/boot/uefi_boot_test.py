@@ -20,7 +20,7 @@ from virtual_pc import UEFI, UEFI_SECURE_BOOT, Disk, VirtualPC  # noqa: E402
 
 # The firmware takes 5 to 12 s to the menu under TCG, Secure Boot or not.
 MENU_TIMEOUT = 60
-MARKER = re.compile(r"EFI-MARKER started from (\S+)\r?\n")
+MARKER = re.compile(r"EFI-MARKER (\w+) started from (\S+)\r?\n")
 REFUSED = "error: bad shim signature."
 
 
@@ -79,9 +79,18 @@ class UefiOwnDisk(BootTestCase):
                         Disk(self.disks.efi_own_disk(), "ide")], firmware=UEFI) as pc:
             pc.wait_for(MENU_SHOWN, MENU_TIMEOUT)
             # No key: the countdown of 10 s chooses entry 1.
-            started = MARKER.search(pc.wait_for(MARKER, 40)).group(1)
-            self.assertRegex(started, r"^\(hd\d+,msdos1\)/EFI/BOOT$",
+            started = MARKER.search(pc.wait_for(MARKER, 40)).groups()
+            self.assertEqual(started[0], "fallback")
+            self.assertRegex(started[1], r"^\(hd\d+,msdos1\)/EFI/BOOT$",
                              "not the own disk's partition 1 (the stick's EFI partition is 2)")
+
+    def test_windows_boot_manager_before_the_fallback_loader(self):
+        with VirtualPC([Disk(self.disks.loaded("zip"), "usb"),
+                        Disk(self.disks.windows_own_disk(), "ide")], firmware=UEFI) as pc:
+            pc.wait_for(MENU_SHOWN, MENU_TIMEOUT)
+            mark = pc.press("ret")
+            started = MARKER.search(pc.wait_for(MARKER, 30, since=mark)).groups()
+            self.assertEqual(started, ("windows", "(hd1,gpt1)/EFI/Microsoft/Boot"))
 
     def test_secure_boot_refuses_an_unsigned_loader_then_menu(self):
         with VirtualPC([Disk(self.disks.loaded("hdd"), "usb"),
@@ -152,7 +161,7 @@ class UefiDisksWithoutMenu(BootTestCase):
 
     def test_firmware_moves_on_to_the_next_disk(self):
         for name, stick in (("formatted", self.disks.formatted("hdd")),
-                            ("plain", self.disks.plain())):
+                            ("restored", self.disks.restored())):
             with self.subTest(stick=name), \
                     VirtualPC([Disk(stick, "usb"), Disk(self.disks.efi_own_disk(), "ide")],
                               firmware=UEFI) as pc:

@@ -130,22 +130,32 @@ class FakeDrives : public IDriveSource {
   std::vector<std::string> LogicalDriveRoots() override { return roots; }
   bool IsRemovableDrive(const std::string& root) override { return removable.count(root) != 0; }
   std::optional<int> SystemDiskNumber() override { return systemDisk; }
+  std::optional<int> DiskNumberOfDrive(const std::string& root) override {
+    const auto disk = diskOfDrive.find(root);
+    if (disk == diskOfDrive.end()) return std::nullopt;
+    return disk->second;
+  }
   std::vector<std::string> roots;
   std::set<std::string> removable;
   std::optional<int> systemDisk;  // unknown, as when the system call fails
+  std::map<std::string, int> diskOfDrive;  // by root; others unknown
 };
 
 // Running the listing command "creates" the listing file with the lines the
-// test gave, unless the tool is said to be missing.
+// test gave, unless the tool is said to be missing, and the tool's reason
+// file when the test gave one.
 class FakeCommandProcessor : public ICommandProcessor {
  public:
   explicit FakeCommandProcessor(FakeWorkspace& workspace) : m_workspace(workspace) {}
   void Run(const std::string& text) override {
     commands.push_back(text);
-    if (toolPresent) m_workspace.files[m_workspace.tempDir + "config.ini"] = "listing";
+    if (!toolPresent) return;
+    m_workspace.files[m_workspace.tempDir + "config.ini"] = "listing";
+    if (reasonFile) m_workspace.files[m_workspace.tempDir + "fbinst.err"] = *reasonFile;
   }
   std::vector<std::string> commands;
   bool toolPresent = true;
+  std::optional<std::string> reasonFile;
 
  private:
   FakeWorkspace& m_workspace;

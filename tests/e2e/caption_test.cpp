@@ -89,7 +89,7 @@ TEST_F(ProgramTest, MessageBoxCloseBoxShowsACross) {
         return sign.InkCount() > 0;
       },
       "the close box to be drawn");
-  e2e::Screenshot::Of(box).SaveBmp(e2e::ArtifactPath("caption-close-box.bmp"));
+  e2e::Screenshot::OncePainted(box).SaveBmp(e2e::ArtifactPath("caption-close-box.bmp"));
 
   const std::string drawn = Drawing(sign);
   const RECT b = InkBounds(sign);

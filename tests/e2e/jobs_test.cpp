@@ -179,3 +179,24 @@ TEST_F(ProgramTest, TheDiskThatHoldsWindowsIsListedButNeverTargeted) {
   EXPECT_FALSE(InTemp("command.bat") || InTemp("destro.bat"));
   EXPECT_EQ(ToolLog(), "-l\n") << "only the listing reached the tool";
 }
+
+// A stick whose sector 233472, the data partition's boot sector, keeps
+// nothing written to it: format's read-back fails, and the make stops there.
+TEST_F(ProgramTest, AReadBackThatDiffersStopsTheMakeBeforeLoad) {
+  Start({{"FBINST_FORGET_SECTOR", "233472"}});
+  SelectTarget(kDriveH);
+  Click(IDC_START);
+  m_program->WaitForDialog(kCaption).PostCommand(IDOK);
+  const std::string reason = AnswerMessageBox("message-make-read-back");
+  EXPECT_EQ(reason.rfind("制作失败!请确认U盘已正确连接,并以管理员身份运行本程序后重试!\r\n原因:写入校验失败", 0),
+            0u)
+      << reason;
+  EXPECT_EQ(Status(), "U盘系统制作失败！");
+  // The primary boot area, where load puts the core image, holds what the
+  // fresh image held: nothing.
+  std::ifstream image(m_workspace.DiskImage(1), std::ios::binary);
+  image.seekg(2048 * 512);
+  std::string primary(1 << 20, 'x');
+  image.read(&primary[0], static_cast<std::streamsize>(primary.size()));
+  EXPECT_EQ(primary, std::string(1 << 20, '\0')) << "load wrote nothing";
+}

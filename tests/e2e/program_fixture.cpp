@@ -86,9 +86,10 @@ bool ProgramTest::Minimise() {
 
 void ProgramTest::SaveScreenshot(const e2e::Window& window, const std::string& name) const {
   // A window that has just appeared may not have painted yet: have it paint
-  // now (the paint messages are sent to its thread and awaited).
+  // now (the paint messages are sent to its thread and awaited), then wait
+  // until the screen shows its texts.
   RedrawWindow(window.Handle(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
-  e2e::Screenshot::Of(window).SaveBmp(e2e::ArtifactPath(name + ".bmp"));
+  e2e::Screenshot::OncePainted(window).SaveBmp(e2e::ArtifactPath(name + ".bmp"));
 }
 
 void ProgramTest::WaitForEnd() {

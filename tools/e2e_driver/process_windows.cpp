@@ -11,23 +11,9 @@ std::string Caption(HWND window) {
   return caption;
 }
 
-bool IsTextStatic(HWND control) {
-  if (!control || Window(control).ClassName() != "Static") return false;
-  switch (GetWindowLongA(control, GWL_STYLE) & SS_TYPEMASK) {
-    case SS_LEFT:
-    case SS_CENTER:
-    case SS_RIGHT:
-    case SS_SIMPLE:
-    case SS_LEFTNOWORDWRAP:
-      return true;
-    default:
-      return false;
-  }
-}
-
 bool IsMessageBox(HWND window) {
   return IsDialogClass(window) &&
-         IsTextStatic(GetDlgItem(window, MessageBoxWindow::kMessageId)) &&
+         Window(GetDlgItem(window, MessageBoxWindow::kMessageId)).IsTextStatic() &&
          FindWindowExA(window, nullptr, "Button", nullptr) != nullptr;
 }
 

@@ -1,8 +1,11 @@
 #include "screenshot.h"
 
+#include <algorithm>
 #include <fstream>
+#include <optional>
 
 #include "driver_error.h"
+#include "wait.h"
 
 namespace e2e {
 namespace {
@@ -19,6 +22,39 @@ BITMAPINFOHEADER Header(int width, int height, DWORD imageBytes) {
   return header;
 }
 
+BOOL CALLBACK CollectChild(HWND child, LPARAM childrenAddress) {
+  reinterpret_cast<std::vector<HWND>*>(childrenAddress)->push_back(child);
+  return TRUE;
+}
+
+// The rectangles, in the window's own coordinates, where its texts show.
+std::vector<RECT> TextRects(const Window& window) {
+  std::vector<HWND> children;
+  EnumChildWindows(window.Handle(), CollectChild, reinterpret_cast<LPARAM>(&children));
+  const RECT outer = window.ScreenRect();
+  std::vector<RECT> rects;
+  for (const HWND handle : children) {
+    const Window child(handle);
+    if (!IsWindowVisible(handle) || !child.IsTextStatic() || child.Text().empty()) continue;
+    RECT rect = child.ScreenRect();
+    OffsetRect(&rect, -outer.left, -outer.top);
+    rects.push_back(rect);
+  }
+  return rects;
+}
+
+// A text shows as pixels of another colour than its background; before it
+// is painted, its rectangle has one colour.
+bool ShowsSomething(const Screenshot& shot, RECT rect) {
+  const RECT whole = {0, 0, shot.Width(), shot.Height()};
+  if (!IntersectRect(&rect, &rect, &whole)) return true;  // off the screen: nothing to wait for
+  const COLORREF first = shot.PixelAt(rect.left, rect.top);
+  for (int y = rect.top; y < rect.bottom; ++y)
+    for (int x = rect.left; x < rect.right; ++x)
+      if (shot.PixelAt(x, y) != first) return true;
+  return false;
+}
+
 }  // namespace
 
 Screenshot::Screenshot(int width, int height)
@@ -28,6 +64,19 @@ Screenshot Screenshot::Of(const Window& window) { return OfScreenRect(window.Scr
 
 Screenshot Screenshot::OfClientArea(const Window& window) {
   return OfScreenRect(window.ClientRectOnScreen(), window);
+}
+
+Screenshot Screenshot::OncePainted(const Window& window, DWORD boundMs) {
+  const std::vector<RECT> texts = TextRects(window);
+  std::optional<Screenshot> shot;
+  WaitUntil(
+      [&] {
+        shot = Of(window);
+        return std::all_of(texts.begin(), texts.end(),
+                           [&](const RECT& text) { return ShowsSomething(*shot, text); });
+      },
+      "the texts of " + window.Describe() + " to show on the screen", boundMs);
+  return *shot;
 }
 
 Screenshot Screenshot::OfScreenRect(const RECT& rect, const Window& window) {

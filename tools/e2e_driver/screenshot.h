@@ -17,6 +17,12 @@ class Screenshot {
   static Screenshot Of(const Window& window);
   // Only the client area: x and y are client coordinates.
   static Screenshot OfClientArea(const Window& window);
+  // Of(window), once the screen shows something in the rectangle of each of
+  // its visible text statics that has a text. Wine paints a new window's
+  // parts one after the other and copies them to the screen later, so that
+  // a capture taken at once may lack a box's message. Throws when the bound
+  // passes first.
+  static Screenshot OncePainted(const Window& window, DWORD boundMs = kDefaultBoundMs);
 
   int Width() const { return m_width; }
   int Height() const { return m_height; }

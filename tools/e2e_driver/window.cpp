@@ -25,6 +25,20 @@ std::string Window::ClassName() const {
   return name;
 }
 
+bool Window::IsTextStatic() const {
+  if (!m_handle || ClassName() != "Static") return false;
+  switch (GetWindowLongA(m_handle, GWL_STYLE) & SS_TYPEMASK) {
+    case SS_LEFT:
+    case SS_CENTER:
+    case SS_RIGHT:
+    case SS_SIMPLE:
+    case SS_LEFTNOWORDWRAP:
+      return true;
+    default:
+      return false;
+  }
+}
+
 std::string Window::Text() const {
   std::wstring text(static_cast<size_t>(Send(WM_GETTEXTLENGTH)) + 1, L'\0');
   text.resize(static_cast<size_t>(

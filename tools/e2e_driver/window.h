@@ -19,6 +19,8 @@ class Window {
   HWND Handle() const { return m_handle; }
   bool Exists() const { return IsWindow(m_handle) != FALSE; }
   std::string ClassName() const;
+  // A Static control that shows a text (not a picture, icon or frame).
+  bool IsTextStatic() const;
   // WM_GETTEXT, in code page 936: a top-level window's caption, a control's
   // text, the edit field of a combo box.
   std::string Text() const;

@@ -108,10 +108,11 @@ TEST_F(ControllerTest, AnotherEndWhileTheQuestionIsOpenWaitsForItsAnswer) {
 }
 
 TEST_F(ControllerTest, StartRemovesTheJobFilesAnEarlierRunLeftBehind) {
-  for (const char* name : {"command.bat", "destro.bat", "vesk.fba", "fbinst.err", "other.txt"})
+  for (const char* name :
+       {"command.bat", "destro.bat", "vesk.fba", "fbinst.err", "fbinst.dsk", "other.txt"})
     workspace.files[workspace.tempDir + name] = "left behind";
   StartUp();
-  for (const char* name : {"command.bat", "destro.bat", "vesk.fba", "fbinst.err"})
+  for (const char* name : {"command.bat", "destro.bat", "vesk.fba", "fbinst.err", "fbinst.dsk"})
     EXPECT_FALSE(workspace.Has(name)) << name;
   EXPECT_TRUE(workspace.Has("other.txt")) << "files of others stay";
   EXPECT_EQ(workspace.Content("fbinst.exe"), "resource 133");

@@ -43,6 +43,29 @@ TEST_F(ControllerTest, MissingListingFileLeavesAnEmptyListWithItsPrompt) {
   EXPECT_TRUE(view.events.empty()) << "no message for a missing listing";
 }
 
+// Without administrator rights the tool may open no disk: the list says so
+// in one entry of ours, which names no disk and so makes no target.
+TEST_F(ControllerTest, AListingRefusedForLackOfRightsSaysSoInAnEntryThatMakesNoTarget) {
+  const std::string entry = "需要管理员权限才能列出移动硬盘：请右键单击本程序，选择“以管理员身份运行”";
+  commands.reasonFile = "需要管理员权限：请右键单击本程序，选择“以管理员身份运行”\r\n";
+  StartUp();
+  SwitchToolDisks(true);
+  EXPECT_EQ(targetList.entries, Entries{entry});
+  EXPECT_FALSE(workspace.Has("fbinst.err")) << "a listing's reason is no job's";
+  Select(entry);
+  controller.OnBnClickedStart();
+  controller.OnBnClickedRestore();
+  EXPECT_EQ(view.events, (std::vector<std::string>{"message:请选择USB可移动磁盘!",
+                                                    "message:请选择USB可移动磁盘!"}));
+  EXPECT_TRUE(workers.started.empty());
+
+  // Any other reason of a listing adds nothing.
+  commands.reasonFile = "无法确定 Windows 所在的磁盘，为保护数据不做任何操作\r\n";
+  controller.OnBnClickedRefresh();
+  EXPECT_TRUE(targetList.entries.empty());
+  EXPECT_FALSE(workspace.Has("fbinst.err"));
+}
+
 TEST_F(ControllerTest, ToolDiskTokenIsTheWholeDiskName) {
   StartUp();
   SwitchToolDisks(true);

@@ -24,6 +24,14 @@ TEST(ToolListing, LinesFollowTheToolsFormat) {
       {7, 4294967296ull, true, "(hd7): 4294967296 (2048g) *"},
       {8, 4294967295ull, false, "(hd8): 4294967295 (2048g)"},
   };
-  for (const Case& c : cases)
+  for (const Case& c : cases) {
     EXPECT_EQ(fbinst::FormatListingLine(c.disk, c.sectors, c.bootLayout), c.line);
+    EXPECT_EQ(fbinst::ListedSectors(c.line), c.sectors) << c.line << ": read back";
+  }
+}
+
+TEST(ToolListing, ASizeIsReadFromListingLinesOnly) {
+  for (const char* line : {"", "(hd1): (1m)", "(hd1):  2048 (1m)", "(hd1): 2048", "(hd1): 20x8 (1m)",
+                           "H:(USB可移动存储设备)", "需要管理员权限", "(hd1): 99999999999999999999 (1m)"})
+    EXPECT_EQ(fbinst::ListedSectors(line), std::nullopt) << line;
 }

@@ -24,6 +24,15 @@ constexpr std::uint64_t kDataOffset = 233472ull * 512;
 
 class DiskTools : public ::testing::Test {
  protected:
+  // A copy of the tool of its own, so that its reason file is this test's.
+  void SetUp() override {
+    fs::create_directories(scratch.Path() / "tool");
+    fs::copy_file(FBINST_TOOL, tool);
+  }
+  // As the program does before each job: a failure of an earlier job does
+  // not stop this one.
+  void NextJob() { fs::remove(scratch.Path() / "tool" / "fbinst.err"); }
+
   fs::path Image(std::uintmax_t bytes) {
     const fs::path image = scratch.Path() / "hd1.img";
     fs::remove(image);
@@ -36,7 +45,7 @@ class DiskTools : public ::testing::Test {
   }
   RunResult Tool(const std::string& args) {
     return Shell("FBINST_DISKS=" + ShellQuoted(scratch.Path().string()) + " " +
-                 ShellQuoted(FBINST_TOOL) + " '(hd1)' " + args);
+                 ShellQuoted(tool.string()) + " '(hd1)' " + args);
   }
   RunResult Check(const char* layout, bool loaded = false) {
     return Shell(ShellQuoted(CHECK_IMAGE) + " " +
@@ -53,6 +62,7 @@ class DiskTools : public ::testing::Test {
   }
 
   ScratchFolder scratch;
+  const fs::path tool = scratch.Path() / "tool" / "fbinst";
 };
 
 }  // namespace
@@ -101,6 +111,22 @@ TEST_F(DiskTools, AFileOnTheDataPartitionOutlivesLoadAndPack) {
   EXPECT_EQ(Check("hdd", true).exitCode, 0);
 }
 
+TEST_F(DiskTools, LoadMakesWholeAnEfiPartitionThatAnotherToolReformatted) {
+  Image(256 * kMiB);
+  ASSERT_EQ(Tool(kZip).exitCode, 0);
+  ASSERT_EQ(Tool(std::string("load ") + ShellQuoted(DEFAULT_ARCHIVE)).exitCode, 0);
+  // As Windows would if the user formatted the partition's drive: another
+  // file system, of another shape, in its place.
+  ASSERT_EQ(Shell("mkfs.fat -F 12 --offset 167936 " +
+                  ShellQuoted((scratch.Path() / "hd1.img").string()) + " 32768")
+                .exitCode,
+            0);
+  ASSERT_EQ(Tool(std::string("load ") + ShellQuoted(DEFAULT_ARCHIVE)).exitCode, 0);
+  const RunResult loaded = Check("zip", true);
+  EXPECT_EQ(loaded.exitCode, 0) << loaded.err;
+  EXPECT_NE(loaded.out.find("::/EFI/BOOT/BOOTX64.EFI"), std::string::npos) << loaded.out;
+}
+
 TEST_F(DiskTools, EveryRefusalLeavesTheImageAsItWas) {
   std::vector<unsigned char> damaged = BuildArchive({{"a.txt", "abc"}});
   damaged.back() ^= 1;
@@ -124,21 +150,26 @@ TEST_F(DiskTools, EveryRefusalLeavesTheImageAsItWas) {
   };
   const std::string before = Hash();
   for (const auto& c : onABootDisk) {
+    NextJob();
     EXPECT_EQ(Tool(c.args).exitCode, c.exitCode) << c.args;
     EXPECT_EQ(Hash(), before) << c.args;
   }
 
+  NextJob();
   ASSERT_EQ(Tool(kRaw).exitCode, 0);
   const std::string plain = Hash();
   EXPECT_EQ(Tool(std::string("load ") + ShellQuoted(DEFAULT_ARCHIVE)).exitCode, 8);
+  NextJob();
   EXPECT_EQ(Tool("pack").exitCode, 8);
   EXPECT_EQ(Hash(), plain);
 
   fs::permissions(scratch.Path() / "hd1.img",
                   fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  NextJob();
   EXPECT_EQ(Tool(kHdd).exitCode, 5) << "write-protected";
   EXPECT_EQ(Hash(), plain);
 
+  NextJob();
   Image(147 * kMiB - 512);
   const std::string small = Hash();
   const RunResult tooSmall = Tool(kHdd);
@@ -146,6 +177,7 @@ TEST_F(DiskTools, EveryRefusalLeavesTheImageAsItWas) {
   EXPECT_NE(tooSmall.err.find("301056"), std::string::npos) << tooSmall.err;
   EXPECT_EQ(Hash(), small);
 
+  NextJob();
   Image((2048ull << 30) + 512);  // 2 TiB and a sector, sparse
   EXPECT_EQ(Tool(kRaw).exitCode, 7);
   EXPECT_EQ(Shell("du -k " + ShellQuoted((scratch.Path() / "hd1.img").string()) + " | cut -f1").out,
@@ -158,7 +190,7 @@ TEST_F(DiskTools, ATableThatAnotherToolRewroteEndsOurBootLayout) {
   ASSERT_EQ(Tool(kHdd).exitCode, 0);
   const auto listing = [&] {
     return Shell("FBINST_DISKS=" + ShellQuoted(scratch.Path().string()) + " " +
-                 ShellQuoted(FBINST_TOOL) + " -l")
+                 ShellQuoted(tool.string()) + " -l")
         .out;
   };
   EXPECT_EQ(listing(), "(hd1): 524288 (256m) *\n");
@@ -169,6 +201,7 @@ TEST_F(DiskTools, ATableThatAnotherToolRewroteEndsOurBootLayout) {
             0);
   EXPECT_EQ(listing(), "(hd1): 524288 (256m)\n");
   EXPECT_EQ(Tool(std::string("load ") + ShellQuoted(DEFAULT_ARCHIVE)).exitCode, 8);
+  NextJob();
   EXPECT_EQ(Tool("pack").exitCode, 8);
 }
 
@@ -188,6 +221,7 @@ TEST_F(DiskTools, TheMbrNoticeReachesComOneAndHandsOnTheBoot) {
     const RunResult done = Tool(step.step);
     if (!step.notice) {
       EXPECT_NE(done.exitCode, 0);
+      NextJob();
       continue;
     }
     ASSERT_EQ(done.exitCode, 0) << done.err;

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <vector>
 
 #include "e2e_driver/artifacts.h"
@@ -68,4 +69,21 @@ TEST_F(SampleDialogTest, CapturesTheWindowAsTheScreenShowsIt) {
       << "an all black screenshot";
   const BYTE* face = &bmp.pixels[(shot.Height() - 1 - start.y) * stride + 3 * start.x];
   EXPECT_EQ(RGB(face[2], face[1], face[0]), SAMPLE_START_FACE);
+}
+
+// Wine shows a new box's parts on the screen one after the other: the
+// picture is taken once its message is there, ink beside background.
+TEST_F(SampleDialogTest, CapturesAMessageBoxOnceItsMessageShows) {
+  main.ButtonItem(IDC_ASK).Click();
+  const e2e::MessageBoxWindow box = program.WaitForMessageBox();
+  const e2e::Screenshot shot = e2e::Screenshot::OncePainted(box);
+  const RECT message = box.Item(e2e::MessageBoxWindow::kMessageId).ScreenRect();
+  const RECT outer = box.ScreenRect();
+  std::set<COLORREF> colours;
+  for (int y = message.top; y < message.bottom; ++y)
+    for (int x = message.left; x < message.right; ++x)
+      colours.insert(shot.PixelAt(x - outer.left, y - outer.top));
+  EXPECT_GE(colours.size(), 2u) << "the message's rectangle is of one colour";
+  box.PostCommand(IDCANCEL);
+  box.WaitUntilGone();
 }

@@ -79,6 +79,24 @@ INSTANTIATE_TEST_SUITE_P(
                    calls.AddAlias("\\\\.\\D:", "\\\\?\\Volume{2}");
                    calls.SetWindowsDirectory("D:\\WINDOWS");
                  }},
+        DiskKind{"USB disk that holds the system partition, the boot loader's",
+                 BusTypeUsb, false, ExitCode::kUnknownDisk,
+                 [](FakeDeviceCalls& calls, FakeDeviceCalls::Device&) {
+                   calls.AddAlias("\\\\?\\GLOBALROOT\\Device\\HarddiskVolume9",
+                                  "\\\\?\\Volume{2}");
+                   calls.SetSystemPartition("\\Device\\HarddiskVolume9");
+                 }},
+        DiskKind{"USB disk that holds the boot volume", BusTypeUsb, false,
+                 ExitCode::kUnknownDisk,
+                 [](FakeDeviceCalls& calls, FakeDeviceCalls::Device&) {
+                   calls.AddAlias("\\\\?\\GLOBALROOT\\Device\\BootDevice",
+                                  "\\\\?\\Volume{2}");
+                 }},
+        DiskKind{"USB disk, the system partition named but not found", BusTypeUsb, false,
+                 ExitCode::kOk,
+                 [](FakeDeviceCalls& calls, FakeDeviceCalls::Device&) {
+                   calls.SetSystemPartition("\\Device\\HarddiskVolume9");
+                 }},
         DiskKind{"card reader without a card", BusTypeUsb, true, ExitCode::kUnknownDisk,
                  [](FakeDeviceCalls&, FakeDeviceCalls::Device& disk) {
                    disk.geometryError = ERROR_NO_MEDIA_IN_DRIVE;

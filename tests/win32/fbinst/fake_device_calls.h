@@ -66,6 +66,9 @@ class FakeDeviceCalls : public fbinst::IDeviceCalls {
   Device& At(const std::string& path);
 
   void SetWindowsDirectory(const std::string& directory) { m_windowsDirectory = directory; }
+  // The system partition's NT device name ("\Device\HarddiskVolume1"); a
+  // volume at "\\?\GLOBALROOT" and that name answers for it.
+  void SetSystemPartition(const std::string& device) { m_systemPartition = device; }
 
   // The bytes of sectors [lba, lba + count) of a disk; never written ones are zero.
   std::vector<unsigned char> Content(const std::string& path, std::uint64_t lba,
@@ -87,6 +90,7 @@ class FakeDeviceCalls : public fbinst::IDeviceCalls {
   DWORD Flush(HANDLE handle) override;
   DWORD ListVolumes(std::vector<std::string>& paths) override;
   std::string WindowsDirectory() override { return m_windowsDirectory; }
+  std::string SystemPartition() override { return m_systemPartition; }
   void Sleep(DWORD milliseconds) override { m_slept += milliseconds; }
 
  private:
@@ -112,6 +116,7 @@ class FakeDeviceCalls : public fbinst::IDeviceCalls {
   std::map<HANDLE, OpenDevice> m_handles;
   std::uintptr_t m_nextHandle = 0x100;
   std::string m_windowsDirectory = "C:\\Windows";
+  std::string m_systemPartition;
   std::vector<std::string> m_log;
   DWORD m_slept = 0;
 };

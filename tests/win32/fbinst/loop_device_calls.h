@@ -32,6 +32,7 @@ class LoopDeviceCalls : public fbinst::IDeviceCalls {
   DWORD Flush(HANDLE handle) override;
   DWORD ListVolumes(std::vector<std::string>& paths) override { return m_fake.ListVolumes(paths); }
   std::string WindowsDirectory() override { return m_fake.WindowsDirectory(); }
+  std::string SystemPartition() override { return m_fake.SystemPartition(); }
   void Sleep(DWORD milliseconds) override { m_fake.Sleep(milliseconds); }
 
  private:

@@ -62,6 +62,8 @@ DWORD RunTool(const std::string& arguments) {
   GetTempPathA(MAX_PATH, temp);
   const std::string tool = std::string(temp) + "fbinst.exe";
   if (!CopyFileA(TOOL_EXE, tool.c_str(), FALSE)) return STILL_ACTIVE;
+  // A job of its own: no earlier failure stops it.
+  DeleteFileA((std::string(temp) + "fbinst.err").c_str());
   SetEnvironmentVariableA("FBINST_DISKS", nullptr);
   std::string line = "\"" + tool + "\" " + arguments;
   STARTUPINFOA startup = {};
