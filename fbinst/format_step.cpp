@@ -20,12 +20,22 @@ std::uint32_t NewIdentifier() {
   return id;
 }
 
-// FAT 1, FAT 2 and the root directory's cluster lie one after the other.
-Status WriteFatsAndRootDirectory(IDisk& disk, const Fat32Params& fat) {
+// The volume's metadata as one run of sectors from `firstLba` on: zeros up
+// to the partition, the boot region and zeros to the end of the reserved
+// area (as mkfs.fat writes it), FAT 1, FAT 2 and the root directory's
+// cluster, all of which lie one after the other.
+Status WriteVolume(IDisk& disk, std::uint64_t firstLba, const FormatPlan& plan) {
+  const Fat32Params& fat = plan.layout.fat;
   const std::vector<unsigned char> fatFirst = BuildFatFirstSector();
   const std::vector<unsigned char> rootFirst = BuildRootDirectoryFirstSector();
-  const std::uint64_t sectors = 2ull * fat.fatSectors + fat.sectorsPerCluster;
-  SequentialWriter writer(disk, {fat.FirstFatLba(), sectors});
+  const std::uint64_t end = fat.ClusterHeapLba() + fat.sectorsPerCluster;
+  SequentialWriter writer(disk, {firstLba, end - firstLba});
+  if (Status s = writer.AppendZeros((fat.partitionLba - firstLba) * kSectorSize); !s.ok()) return s;
+  if (Status s = writer.Append(plan.fatBootRegion.data(), plan.fatBootRegion.size()); !s.ok())
+    return s;
+  if (Status s = writer.AppendZeros(fat.reservedSectors * kSectorSize - plan.fatBootRegion.size());
+      !s.ok())
+    return s;
   for (std::uint32_t copy = 0; copy < kFat32NumberOfFats; ++copy) {
     if (Status s = writer.Append(fatFirst.data(), fatFirst.size()); !s.ok()) return s;
     if (Status s = writer.AppendZeros((fat.fatSectors - 1ull) * kSectorSize); !s.ok()) return s;
@@ -68,14 +78,17 @@ Status PlanFormat(IDisk& disk, LayoutKind kind, FormatPlan& plan) {
 }
 
 Status WriteFormat(IDisk& disk, const FormatPlan& plan) {
-  const Sector empty{};
-  if (Status s = disk.Write(kLayoutRecordLba, 1, empty.data()); !s.ok()) return s;
-  if (Status s =
-          disk.Write(plan.layout.data.lba, kFat32BootRegionSectors, plan.fatBootRegion.data());
-      !s.ok())
-    return s;
-  if (Status s = WriteFatsAndRootDirectory(disk, plan.layout.fat); !s.ok()) return s;
-  if (!plan.espBootSector.empty()) {
+  // The old record goes first. The plain layout's run starts with it and
+  // clears all that a boot layout kept before the partition (its index and
+  // boot code) and, in what are now reserved sectors, its core image.
+  const bool boot = plan.layout.HasBootArea();
+  if (boot) {
+    const Sector empty{};
+    if (Status s = disk.Write(kLayoutRecordLba, 1, empty.data()); !s.ok()) return s;
+  }
+  const std::uint64_t firstLba = boot ? plan.layout.data.lba : kLayoutRecordLba;
+  if (Status s = WriteVolume(disk, firstLba, plan); !s.ok()) return s;
+  if (boot) {
     if (Status s = disk.Write(kEspArea.lba, 1, plan.espBootSector.data()); !s.ok()) return s;
     if (Status s = WriteEspMetadata(disk, plan.layout.esp, plan.emptyEsp); !s.ok()) return s;
   }
