@@ -81,6 +81,8 @@ bench: build
 	@echo "Machine: $$(nproc) cores, load $$(cut -d' ' -f1-3 /proc/loadavg) (1, 5, 15 minutes)"
 	@scripts/bench-fbinst.sh $(NATIVE_DIR)
 	@scripts/bench-fbinst.sh $(NATIVE_DIR) 3 $(NATIVE_DIR)/payloads/boot-archive.fba
+	@/usr/bin/python3 bench/fbinst/stick_bench.py $(NATIVE_DIR) 5
+	@/usr/bin/python3 bench/fbinst/stick_bench.py $(NATIVE_DIR) 15 $(NATIVE_DIR)/payloads/boot-archive.fba
 	@/usr/bin/python3 bench/boot/boot_to_menu.py $(NATIVE_DIR) $(WIN32_DIR)
 	@/usr/bin/python3 bench/boot/iso_submenu.py $(NATIVE_DIR)
 	@/usr/bin/python3 bench/boot/iso_submenu.py $(NATIVE_DIR) 7 secure-boot

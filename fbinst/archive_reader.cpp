@@ -1,6 +1,7 @@
 #include "archive_reader.h"
 
 #include <algorithm>
+#include <memory>
 #include <set>
 
 #include "crc32.h"
@@ -58,15 +59,16 @@ Status ArchiveReader::Open(const std::string& path) {
 }
 
 Status ArchiveReader::ReadEntries(const Sink& sink) {
-  std::vector<unsigned char> piece(kReadPieceBytes);
+  // Not zeroed: only as much of it is touched as the largest entry fills.
+  const std::unique_ptr<unsigned char[]> piece(new unsigned char[kReadPieceBytes]);
   for (std::size_t i = 0; i < m_index.entries.size(); ++i) {
     const ArchiveEntry& entry = m_index.entries[i];
     Crc32 crc;
     for (std::uint64_t left = entry.size; left > 0;) {
-      const auto part = static_cast<std::size_t>(std::min<std::uint64_t>(left, piece.size()));
-      if (std::fread(piece.data(), 1, part, m_file) != part) return Damaged("文件不完整");
-      crc.Add(piece.data(), part);
-      if (Status s = sink(i, piece.data(), part); !s.ok()) return s;
+      const auto part = static_cast<std::size_t>(std::min<std::uint64_t>(left, kReadPieceBytes));
+      if (std::fread(piece.get(), 1, part, m_file) != part) return Damaged("文件不完整");
+      crc.Add(piece.get(), part);
+      if (Status s = sink(i, piece.get(), part); !s.ok()) return s;
       left -= part;
     }
     if (crc.Value() != entry.crc) return Damaged("条目的校验和不符：" + entry.name);

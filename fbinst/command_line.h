@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "disk_layout.h"
+#include "status.h"
 
 // The command lines the tool accepts, exactly those of the job scripts and
 // the listing, plus --help. Anything else is refused before any disk is
@@ -21,6 +22,9 @@ struct CommandLine {
 extern const char kUsageLine[];
 extern const char kHelpText[];
 
-bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& command);
+// Refuses any other command line with kUsage and a reason that names what
+// it did not accept (the first argument that is wrong, or what is missing),
+// then the usage line.
+Status ParseCommandLine(const std::vector<std::string>& args, CommandLine& command);
 
 }  // namespace fbinst

@@ -18,9 +18,7 @@ Area DataPartition(std::uint64_t diskSectors, LayoutKind kind) {
 
 bool PlanData(std::uint64_t diskSectors, LayoutKind kind, DiskLayout& layout) {
   const Area data = DataPartition(diskSectors, kind);
-  if (!PlanFat32(data.lba, static_cast<std::uint32_t>(data.sectors), kind != LayoutKind::kPlain,
-                 layout.fat))
-    return false;
+  if (!PlanFat32(data.lba, static_cast<std::uint32_t>(data.sectors), layout.fat)) return false;
   layout.kind = kind;
   layout.geometry = GeometryOf(kind);
   layout.data = data;

@@ -24,24 +24,22 @@ std::uint32_t Fat32SectorsPerCluster(std::uint64_t volumeSectors) {
   return 64;  // 32 KiB
 }
 
-bool PlanFat32(std::uint64_t partitionLba, std::uint32_t partitionSectors, bool alignClusterHeap,
-               Fat32Params& params) {
+bool PlanFat32(std::uint64_t partitionLba, std::uint32_t partitionSectors, Fat32Params& params) {
   const std::uint32_t perCluster = Fat32SectorsPerCluster(partitionSectors);
   if (perCluster == 0) return false;
 
   // The FAT format's own FAT size for the smallest reserved area. A larger
   // reserved area leaves fewer clusters, so the FAT stays large enough when
-  // alignment grows the reserved area afterwards.
+  // the alignment grows the reserved area afterwards.
   const std::uint64_t beyondReserved = partitionSectors - kFat32MinReservedSectors;
   const std::uint64_t divisor = (256ull * perCluster + kFat32NumberOfFats) / 2;
   const auto fatSectors = static_cast<std::uint32_t>((beyondReserved + divisor - 1) / divisor);
 
-  std::uint32_t reserved = kFat32MinReservedSectors;
-  if (alignClusterHeap) {
-    const std::uint64_t heap = partitionLba + reserved + 2ull * fatSectors;
-    reserved += static_cast<std::uint32_t>((kAlignmentSectors - heap % kAlignmentSectors) %
-                                           kAlignmentSectors);
-  }
+  const std::uint64_t unalignedHeap = partitionLba + kFat32MinReservedSectors + 2ull * fatSectors;
+  const std::uint32_t reserved =
+      kFat32MinReservedSectors +
+      static_cast<std::uint32_t>((kAlignmentSectors - unalignedHeap % kAlignmentSectors) %
+                                 kAlignmentSectors);
   const std::uint64_t metadata = reserved + 2ull * fatSectors;
   if (metadata >= partitionSectors) return false;
   const std::uint64_t clusters = (partitionSectors - metadata) / perCluster;

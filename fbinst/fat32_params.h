@@ -4,9 +4,9 @@
 // The shape of a FAT32 volume as Windows' own format chooses it (the
 // published description of the FAT format): the cluster size by the volume
 // size, two FATs sized by the format's own formula, the root directory in cluster
-// 2. With cluster-heap alignment the reserved area grows until cluster 2
-// starts on a 1 MiB boundary of the disk, for flash media whose erase blocks
-// lie on such boundaries.
+// 2. The reserved area grows until cluster 2 starts on a 1 MiB boundary of
+// the disk, so that on flash media no cluster straddles a page or an erase
+// block (those lie on such boundaries).
 namespace fbinst {
 
 struct Fat32Params {
@@ -30,7 +30,6 @@ constexpr std::uint32_t kFat32NumberOfFats = 2;
 std::uint32_t Fat32SectorsPerCluster(std::uint64_t volumeSectors);
 
 // False when the volume would hold fewer clusters than FAT32 allows.
-bool PlanFat32(std::uint64_t partitionLba, std::uint32_t partitionSectors, bool alignClusterHeap,
-               Fat32Params& params);
+bool PlanFat32(std::uint64_t partitionLba, std::uint32_t partitionSectors, Fat32Params& params);
 
 }  // namespace fbinst

@@ -35,16 +35,25 @@ Fat32RootFolder IsoFolderNow() {
   return folder;
 }
 
-// FAT 1, FAT 2, the root directory's cluster and the folder's lie one
-// after the other.
-Status WriteFatsAndDirectories(IDisk& disk, const Fat32Params& fat,
-                               const std::optional<Fat32RootFolder>& folder) {
-  const std::uint32_t used = Fat32UsedClusters(folder);
+// The volume's metadata as one run of sectors from `firstLba` on: zeros up
+// to the partition, the boot region and zeros to the end of the reserved
+// area (as mkfs.fat writes it), FAT 1, FAT 2, the root directory's cluster
+// and the folder's, all of which lie one after the other.
+Status WriteVolume(IDisk& disk, std::uint64_t firstLba, const FormatPlan& plan) {
+  const Fat32Params& fat = plan.layout.fat;
+  const std::uint32_t used = Fat32UsedClusters(plan.isoFolder);
   const std::vector<unsigned char> fatFirst = BuildFatFirstSector(used);
-  std::vector<std::vector<unsigned char>> clusterFirsts{BuildRootDirectoryFirstSector(folder)};
-  if (folder) clusterFirsts.push_back(BuildFolderFirstSector(*folder));
-  const std::uint64_t sectors = 2ull * fat.fatSectors + 1ull * used * fat.sectorsPerCluster;
-  SequentialWriter writer(disk, {fat.FirstFatLba(), sectors});
+  std::vector<std::vector<unsigned char>> clusterFirsts{
+      BuildRootDirectoryFirstSector(plan.isoFolder)};
+  if (plan.isoFolder) clusterFirsts.push_back(BuildFolderFirstSector(*plan.isoFolder));
+  const std::uint64_t end = fat.ClusterHeapLba() + 1ull * used * fat.sectorsPerCluster;
+  SequentialWriter writer(disk, {firstLba, end - firstLba});
+  if (Status s = writer.AppendZeros((fat.partitionLba - firstLba) * kSectorSize); !s.ok()) return s;
+  if (Status s = writer.Append(plan.fatBootRegion.data(), plan.fatBootRegion.size()); !s.ok())
+    return s;
+  if (Status s = writer.AppendZeros(fat.reservedSectors * kSectorSize - plan.fatBootRegion.size());
+      !s.ok())
+    return s;
   for (std::uint32_t copy = 0; copy < kFat32NumberOfFats; ++copy) {
     if (Status s = writer.Append(fatFirst.data(), fatFirst.size()); !s.ok()) return s;
     if (Status s = writer.AppendZeros((fat.fatSectors - 1ull) * kSectorSize); !s.ok()) return s;
@@ -92,15 +101,17 @@ Status PlanFormat(IDisk& disk, LayoutKind kind, FormatPlan& plan) {
 }
 
 Status WriteFormat(IDisk& disk, const FormatPlan& plan) {
-  const Sector empty{};
-  if (Status s = disk.Write(kLayoutRecordLba, 1, empty.data()); !s.ok()) return s;
-  if (Status s =
-          disk.Write(plan.layout.data.lba, kFat32BootRegionSectors, plan.fatBootRegion.data());
-      !s.ok())
-    return s;
-  if (Status s = WriteFatsAndDirectories(disk, plan.layout.fat, plan.isoFolder); !s.ok())
-    return s;
-  if (!plan.espBootSector.empty()) {
+  // The old record goes first. The plain layout's run starts with it and
+  // clears all that a boot layout kept before the partition (its index and
+  // boot code) and, in what are now reserved sectors, its core image.
+  const bool boot = plan.layout.HasBootArea();
+  if (boot) {
+    const Sector empty{};
+    if (Status s = disk.Write(kLayoutRecordLba, 1, empty.data()); !s.ok()) return s;
+  }
+  const std::uint64_t firstLba = boot ? plan.layout.data.lba : kLayoutRecordLba;
+  if (Status s = WriteVolume(disk, firstLba, plan); !s.ok()) return s;
+  if (boot) {
     if (Status s = disk.Write(kEspArea.lba, 1, plan.espBootSector.data()); !s.ok()) return s;
     if (Status s = WriteEspMetadata(disk, plan.layout.esp, plan.emptyEsp); !s.ok()) return s;
   }

@@ -170,13 +170,17 @@ Status WriteLoad(IDisk& disk, const LoadPlan& plan) {
   if (Status s = router.Finish(); !s.ok()) return s;
   if (Status s = WriteEspMetadata(disk, EspVolume(), plan.esp); !s.ok()) return s;
 
-  if (Status s = disk.Write(kKeptBootCodeLba, 1, router.BootCode().data()); !s.ok()) return s;
-  SequentialWriter index(disk, kArchiveIndexArea);
-  if (Status s =
-          index.Append(plan.archive.headerAndTable.data(), plan.archive.headerAndTable.size());
+  // The kept boot code and the index after it, in one write.
+  static_assert(kKeptBootCodeLba == kBookkeeping.lba &&
+                kArchiveIndexArea.lba == kBookkeeping.lba + 1);
+  SequentialWriter bookkeeping(disk, kBookkeeping);
+  if (Status s = bookkeeping.Append(router.BootCode().data(), router.BootCode().size()); !s.ok())
+    return s;
+  if (Status s = bookkeeping.Append(plan.archive.headerAndTable.data(),
+                                    plan.archive.headerAndTable.size());
       !s.ok())
     return s;
-  if (Status s = index.Finish(); !s.ok()) return s;
+  if (Status s = bookkeeping.Finish(); !s.ok()) return s;
 
   const Sector loadedRecord = EncodeLayoutRecord(plan.loaded);
   return disk.Write(kLayoutRecordLba, 1, loadedRecord.data());

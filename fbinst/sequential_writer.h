@@ -1,7 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
-#include <vector>
+#include <memory>
 
 #include "disk.h"
 #include "disk_layout.h"
@@ -31,7 +31,9 @@ class SequentialWriter {
   Area m_area;
   std::uint64_t m_nextLba;
   std::uint64_t m_appended = 0;
-  std::vector<unsigned char> m_piece;
+  // Not zeroed: the system's pages are touched only as they are filled, so
+  // a small write costs no megabyte of page faults.
+  std::unique_ptr<unsigned char[]> m_piece;
   std::size_t m_filled = 0;
 };
 

@@ -47,7 +47,7 @@ int RunTool(const std::vector<std::string>& args) {
 int RunTool(const std::vector<std::string>& args, IDiskSystem& disks) {
   LogCall(args);
   CommandLine command;
-  if (!ParseCommandLine(args, command)) return Finish(Status::Fail(ExitCode::kUsage, kUsageLine));
+  if (Status parsed = ParseCommandLine(args, command); !parsed.ok()) return Finish(parsed);
   if (command.kind == CommandKind::kHelp) {
     std::fputs(kHelpText, stdout);
     return 0;

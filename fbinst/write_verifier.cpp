@@ -19,7 +19,8 @@ Status Mismatch(const std::string& where, std::uint64_t lba, const char* how) {
 WriteVerifier::WriteVerifier(IDisk& disk, std::vector<CheckedArea> areas) : m_disk(disk) {
   for (CheckedArea& area : areas) {
     const auto sectors = static_cast<std::size_t>(area.sectors);
-    m_watched.push_back({std::move(area), std::vector<std::uint32_t>(sectors),
+    m_watched.push_back({std::move(area),
+                         std::unique_ptr<std::uint32_t[]>(new std::uint32_t[sectors]),
                          std::vector<bool>(sectors, false)});
   }
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -38,7 +39,9 @@ class WriteVerifier : public IDisk {
  private:
   struct Watched {
     CheckedArea area;
-    std::vector<std::uint32_t> crcs;  // by sector within the area
+    // By sector within the area, set where `written` says: not zeroed, so
+    // that only the pages of sectors written are touched.
+    std::unique_ptr<std::uint32_t[]> crcs;
     std::vector<bool> written;
   };
   Status VerifyRun(const Watched& watched, std::uint64_t first, std::uint64_t end);

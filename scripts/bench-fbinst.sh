@@ -3,14 +3,8 @@
 # or of the archive given, pack) and a restore on a 16 GiB sparse image by
 # the tool's native build.
 # - Bytes written, counted from the tool's pwrite64 calls (strace), against
-#   the least the layout needs, worked out here from the boot sector and the
-#   archive's files: the MBR, the layout record, the FAT32 boot sectors and
-#   their backups, both FATs and the root cluster, the EFI system
-#   partition's boot sector, FATs and root directory; for load the core
-#   image, the ustar archive of the boot files, the EFI system partition's
-#   files in whole clusters with its FATs, root directory and directories,
-#   the kept boot code, the index and the record; for pack the MBR.
-#   Goal <= 1.02.
+#   the least the layout needs, worked out from the boot sector and the
+#   archive's files (bench/fbinst/layout_bytes.py). Goal <= 1.02.
 # - Wall time of each command against dd writing the same number of bytes
 #   in the tool's piece size (1 MiB) to a fresh sparse image beside it, with
 #   a flush at the end as the tool's commit does (for load, dd copies the
@@ -20,6 +14,7 @@
 #   its floor. Goal: load <= 16 MiB.
 # Usage: bench-fbinst.sh NATIVE_BUILD_DIR [ROUNDS [ARCHIVE]]
 set -euo pipefail
+here=$(dirname "$(realpath "$0")")
 build=$(realpath "$1")
 rounds=${2:-7}
 tool="$build/fbinst/fbinst"
@@ -40,59 +35,16 @@ now() { date +%s.%N; }
 # run STEP: the tool on the image
 run() { "$tool" '(hd1)' $1 >/dev/null; }
 
-# Bytes each step writes, from one untimed pass under strace.
+# Bytes each step writes, from one untimed pass under strace, and the least
+# the layout needs, from what the step left on the image.
 fresh "$image"
-declare -A written
+declare -A written least
 for i in "${!steps[@]}"; do
+  name=${names[$i]}
   strace -f -qq -e trace=pwrite64 -o "$out/trace" "$tool" '(hd1)' ${steps[$i]} >/dev/null
-  written[${names[$i]}]=$(grep -oP 'pwrite64\(.*\) = \K[0-9]+' "$out/trace" | paste -sd+ | bc)
-  if [ "${names[$i]}" = pack ]; then
-    # The layout's fields, read back from the disk as the last make left it.
-    le() { od -An -tu$2 -j $(( $1 )) -N$2 "$image" | tr -d ' '; }
-    part=233472
-    reserved=$(le "part * 512 + 14" 2) fat=$(le "part * 512 + 36" 4) cluster=$(le "part * 512 + 13" 1)
-    esp=167936
-    esp_fat=$(le "esp * 512 + 22" 2) esp_cluster=$(( $(le "esp * 512 + 13" 1) * 512 ))
-    esp_metadata=$(( (2 * esp_fat + 32) * 512 ))
-    make_fat_min=$(( (1 + 1 + 6 + 2 * fat + cluster) * 512 + 512 + esp_metadata ))
-  fi
+  written[$name]=$(grep -oP 'pwrite64\(.*\) = \K[0-9]+' "$out/trace" | paste -sd+ | bc)
+  least[$name]=$(python3 "$here/../bench/fbinst/layout_bytes.py" written "$name" "$image" "$archive")
 done
-le() { od -An -tu$2 -j $(( $1 )) -N$2 "$image" | tr -d ' '; }
-fat=$(le "2048 * 512 + 36" 4) cluster=$(le "2048 * 512 + 13" 1)
-restore_min=$(( (1 + 1 + 6 + 2 * fat + cluster) * 512 ))
-
-# load's least: the core image, the boot files as ustar, the EFI system
-# partition's files and metadata (a cluster for each directory), kept code,
-# index, record
-tar_bytes=1024 core=0 entries=0 esp_bytes=$esp_metadata
-declare -A esp_directories=()
-while read -r size name; do
-  entries=$((entries + 1))
-  case $name in
-    core.img) core=$(( (size + 511) / 512 * 512 )) ;;
-    mbr.bin) ;;
-    esp/*)
-      esp_bytes=$(( esp_bytes + (size + esp_cluster - 1) / esp_cluster * esp_cluster ))
-      directory=${name#esp/}
-      while [ "${directory%/*}" != "$directory" ]; do
-        directory=${directory%/*}
-        esp_directories[$directory]=1
-      done ;;
-    *) tar_bytes=$(( tar_bytes + 512 + (size + 511) / 512 * 512 )) ;;
-  esac
-done < <(python3 - "$archive" <<'PY'
-import struct, sys
-with open(sys.argv[1], 'rb') as f:
-    head = f.read(32)
-    count = struct.unpack_from('<I', head, 16)[0]
-    for i in range(count):
-        e = f.read(128)
-        print(struct.unpack_from('<Q', e, 0x70)[0], e[:100].rstrip(b'\0').decode())
-PY
-)
-esp_bytes=$(( esp_bytes + ${#esp_directories[@]} * esp_cluster ))
-load_min=$(( core + tar_bytes + esp_bytes + 512 + (32 + 128 * entries + 511) / 512 * 512 + 512 ))
-declare -A least=([format]=$make_fat_min [load]=$load_min [pack]=512 [restore]=$restore_min)
 for name in "${names[@]}"; do
   printf 'bytes written, %s: %d against the layout'"'"'s least %d, ratio %.4f (goal <= 1.02)\n' \
     "$name" "${written[$name]}" "${least[$name]}" "$(echo "${written[$name]} / ${least[$name]}" | bc -l)"

@@ -84,7 +84,7 @@ Cost Measure(IDisk& disk, const std::function<Status(IDisk&)>& step) {
 
 Status Run(IDisk& disk, const std::vector<std::string>& args) {
   fbinst::CommandLine command;
-  if (!fbinst::ParseCommandLine(args, command)) return Status::Fail(fbinst::ExitCode::kUsage, "usage");
+  if (Status parsed = fbinst::ParseCommandLine(args, command); !parsed.ok()) return parsed;
   return fbinst::RunDiskCommand(command, disk);
 }
 

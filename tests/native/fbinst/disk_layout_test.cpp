@@ -1,5 +1,7 @@
 // Layout planning over the disk sizes that matter: the smallest accepted
-// and one sector less, common stick sizes, and the MBR's 2 TiB limit.
+// and one sector less, common stick sizes (among them those at which 32
+// reserved sectors would leave cluster 2 off a 4 KiB or a cluster
+// boundary), and the MBR's 2 TiB limit.
 
 #include "fbinst/disk_layout.h"
 
@@ -12,8 +14,15 @@ namespace {
 
 constexpr std::uint64_t kGiB = 2048ull * 1024;
 constexpr std::uint64_t kTwoTiB = 1ull << 32;
-constexpr std::uint64_t kSmallestBoot = 301056;  // 114 MiB of boot area + 33 MiB
-constexpr std::uint64_t kSmallestPlain = 69632;  // 1 MiB + 33 MiB
+constexpr std::uint64_t kSmallestBoot = 301056;    // 114 MiB of boot area + 33 MiB
+constexpr std::uint64_t kSmallestPlain = 69632;    // 1 MiB + 33 MiB
+constexpr std::uint64_t kStick8 = kGiB * 79 / 10;  // 7.9 GiB, not a whole MiB
+constexpr std::uint64_t kBootData = 233472;
+// The data partition of a disk: from its first sector to the last 1 MiB
+// boundary.
+constexpr std::uint64_t DataSectors(std::uint64_t disk, std::uint64_t lba) {
+  return disk / 2048 * 2048 - lba;
+}
 
 struct Case {
   const char* name;
@@ -47,6 +56,30 @@ const Case kCases[] = {
     {"plain 8 GiB", 8 * kGiB, LayoutKind::kPlain, ExitCode::kOk, 2048, 8 * kGiB - 2048, 8},
     {"zip 64 GiB", 64 * kGiB, LayoutKind::kUsbZip, ExitCode::kOk, 233472, 64 * kGiB - 233472, 64},
     {"plain 64 GiB", 64 * kGiB, LayoutKind::kPlain, ExitCode::kOk, 2048, 64 * kGiB - 2048, 64},
+    {"plain 147 MiB", kSmallestBoot, LayoutKind::kPlain, ExitCode::kOk, 2048,
+     DataSectors(kSmallestBoot, 2048), 1},
+    {"hdd 7.9 GiB", kStick8, LayoutKind::kUsbHdd, ExitCode::kOk, kBootData,
+     DataSectors(kStick8, kBootData), 8},
+    {"zip 7.9 GiB", kStick8, LayoutKind::kUsbZip, ExitCode::kOk, kBootData,
+     DataSectors(kStick8, kBootData), 8},
+    {"plain 7.9 GiB", kStick8, LayoutKind::kPlain, ExitCode::kOk, 2048, DataSectors(kStick8, 2048),
+     8},
+    {"hdd 31 GiB", 31 * kGiB, LayoutKind::kUsbHdd, ExitCode::kOk, kBootData,
+     DataSectors(31 * kGiB, kBootData), 32},
+    {"zip 31 GiB", 31 * kGiB, LayoutKind::kUsbZip, ExitCode::kOk, kBootData,
+     DataSectors(31 * kGiB, kBootData), 32},
+    {"plain 31 GiB", 31 * kGiB, LayoutKind::kPlain, ExitCode::kOk, 2048,
+     DataSectors(31 * kGiB, 2048), 32},
+    {"hdd 33 GiB", 33 * kGiB, LayoutKind::kUsbHdd, ExitCode::kOk, kBootData,
+     DataSectors(33 * kGiB, kBootData), 64},
+    {"zip 33 GiB", 33 * kGiB, LayoutKind::kUsbZip, ExitCode::kOk, kBootData,
+     DataSectors(33 * kGiB, kBootData), 64},
+    {"plain 33 GiB", 33 * kGiB, LayoutKind::kPlain, ExitCode::kOk, 2048,
+     DataSectors(33 * kGiB, 2048), 64},
+    {"hdd 64 GiB", 64 * kGiB, LayoutKind::kUsbHdd, ExitCode::kOk, kBootData,
+     DataSectors(64 * kGiB, kBootData), 64},
+    {"zip 2 TiB", kTwoTiB, LayoutKind::kUsbZip, ExitCode::kOk, kBootData,
+     DataSectors(kTwoTiB, kBootData), 64},
     {"hdd 2 TiB", kTwoTiB, LayoutKind::kUsbHdd, ExitCode::kOk, 233472, kTwoTiB - 233472, 64},
     {"plain 2 TiB", kTwoTiB, LayoutKind::kPlain, ExitCode::kOk, 2048, kTwoTiB - 2048, 64},
     {"hdd 2 TiB and a sector", kTwoTiB + 1, LayoutKind::kUsbHdd, ExitCode::kDiskTooLarge, 0, 0, 0},
@@ -85,12 +118,11 @@ TEST(DiskLayout, EachSizeAndLayoutIsPlannedOrRefusedFieldByField) {
         fat.ClusterHeapLba() + std::uint64_t{fat.clusterCount} * fat.sectorsPerCluster;
     EXPECT_LE(heapEnd, layout.data.EndLba());
     EXPECT_GT(heapEnd + fat.sectorsPerCluster, layout.data.EndLba()) << "no cluster left over";
-    if (c.kind == LayoutKind::kPlain) {
-      EXPECT_EQ(fat.reservedSectors, 32u);
-    } else {
-      EXPECT_EQ(fat.ClusterHeapLba() % 2048, 0u) << "--align: cluster 2 on a 1 MiB boundary";
-      EXPECT_LT(fat.reservedSectors, 32u + 2048u);
-    }
+    // Cluster 2, and so every cluster, starts on a 1 MiB boundary of the
+    // disk and on a cluster boundary, so that none straddles a flash page.
+    EXPECT_EQ(fat.ClusterHeapLba() % 2048, 0u) << "cluster 2 at LBA " << fat.ClusterHeapLba();
+    EXPECT_EQ(fat.ClusterHeapLba() % fat.sectorsPerCluster, 0u);
+    EXPECT_LT(fat.reservedSectors, 32u + 2048u);
   }
 }
 

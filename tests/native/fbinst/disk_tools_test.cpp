@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "archive_fixture.h"
@@ -78,8 +79,10 @@ TEST_F(DiskTools, EachLayoutIsWhatSfdiskFsckAndMtoolsExpect) {
       {"plain", kRaw, 34 * kMiB},
       {"hdd", kHdd, 1024 * kMiB},
       {"zip", kZip, 1024 * kMiB},
+      {"plain", kRaw, 147 * kMiB},
       {"plain", kRaw, 1024 * kMiB},
-      {"hdd", kHdd, 8192 * kMiB + 3 * 512},  // an odd size: the partition ends on 1 MiB
+      {"hdd", kHdd, 8192 * kMiB + 3 * 512},    // an odd size: the partition ends on 1 MiB
+      {"plain", kRaw, 8090 * kMiB + 5 * 512},  // 7.9 GiB
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.layout) + " " + std::to_string(c.bytes));
@@ -125,6 +128,28 @@ TEST_F(DiskTools, LoadMakesWholeAnEfiPartitionThatAnotherToolReformatted) {
   const RunResult loaded = Check("zip", true);
   EXPECT_EQ(loaded.exitCode, 0) << loaded.err;
   EXPECT_NE(loaded.out.find("::/EFI/BOOT/BOOTX64.EFI"), std::string::npos) << loaded.out;
+}
+
+TEST_F(DiskTools, ARestoreLeavesNothingOfTheBootLayoutBehind) {
+  Image(1024 * kMiB);
+  ASSERT_EQ(Tool(kHdd).exitCode, 0);
+  ASSERT_EQ(Tool(std::string("load ") + ShellQuoted(DEFAULT_ARCHIVE)).exitCode, 0);
+  ASSERT_EQ(Tool("pack").exitCode, 0);
+  ASSERT_EQ(Tool(kRaw).exitCode, 0);
+  // Zeros before the partition and in its reserved sectors, where the
+  // index, the kept boot code and the core image were.
+  const RunResult checked = Check("plain");
+  EXPECT_EQ(checked.exitCode, 0) << checked.err;
+  // Table entries 2 - 4 all zero: sfdisk lists no entry of type 0, but
+  // another tool may read the EFI system partition's start and size.
+  std::ifstream image(scratch.Path() / "hd1.img", std::ios::binary);
+  std::string entries(48, '\1');
+  image.seekg(0x1CE);
+  image.read(entries.data(), static_cast<std::streamsize>(entries.size()));
+  EXPECT_EQ(entries, std::string(48, '\0')) << "table entries after the data partition's";
+  const RunResult listed = Shell("FBINST_DISKS=" + ShellQuoted(scratch.Path().string()) + " " +
+                                 ShellQuoted(FBINST_TOOL) + " -l");
+  EXPECT_EQ(listed.out, "(hd1): 2097152 (1g)\n");
 }
 
 TEST_F(DiskTools, EveryRefusalLeavesTheImageAsItWas) {

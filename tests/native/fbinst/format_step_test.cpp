@@ -43,34 +43,45 @@ TEST_P(FormatStep, WritesOnlyTheMetadataInLargePiecesAndTheRecordLast) {
   const fbinst::Fat32Params& fat = plan.layout.fat;
   const bool boot = GetParam() != LayoutKind::kPlain;
 
-  // Nothing but the MBR, LBA 1, the FAT32 boot region, both FATs, the
-  // root directory's cluster and on a make layout the ISO folder's, and on
-  // a make layout the EFI system partition's boot sector, FATs and root
-  // directory: the boot area and the data area keep their bytes.
+  // Nothing but the MBR, LBA 1, the reserved area (its boot region, then
+  // zeros), both FATs, the root directory's cluster and on a make layout
+  // the ISO folder's, in one run from the partition on, and on a make
+  // layout the EFI system partition's boot sector, FATs and root directory;
+  // the plain layout's run starts at LBA 1 and clears what a boot layout
+  // kept before the partition. The boot area and the data area keep their
+  // bytes.
+  const std::uint64_t runStart = boot ? fat.partitionLba : 1;
   const std::uint64_t fatEnd = fat.ClusterHeapLba() + (boot ? 2 : 1) * fat.sectorsPerCluster;
   const fbinst::Fat16Params& esp = plan.layout.esp;
   const std::uint64_t espEnd = boot ? esp.ClusterLba(2) : 0;
   for (const auto& [lba, bytes] : disk.Stored()) {
-    const bool metadata = lba <= 1 || (lba >= fat.partitionLba && lba < fat.partitionLba + 9) ||
-                          (lba >= fat.FirstFatLba() && lba < fatEnd) ||
+    const bool metadata = lba <= 1 || (lba >= runStart && lba < fatEnd) ||
                           (boot && lba >= esp.partitionLba && lba < espEnd);
     ASSERT_TRUE(metadata) << "sector " << lba << " is not the layout's metadata";
   }
   const std::uint64_t espSectors = boot ? espEnd - esp.partitionLba : 0;
-  EXPECT_EQ(disk.SectorsWritten(),
-            1 + 9 + (fatEnd - fat.FirstFatLba()) + 1 + (boot ? 1 : 0) + espSectors)
+  EXPECT_EQ(disk.SectorsWritten(), (fatEnd - runStart) + 1 + (boot ? 2 : 0) + espSectors)
       << "every sector written once, LBA 1 twice on a make layout";
-  EXPECT_EQ(disk.Sector(fat.partitionLba + 9), MemoryDisk::SectorBytes(512, kOldData));
+  if (boot) {
+    EXPECT_EQ(disk.Sector(2), MemoryDisk::SectorBytes(512, kOldData)) << "the boot area stays";
+    EXPECT_EQ(disk.Sector(fat.partitionLba - 1), MemoryDisk::SectorBytes(512, kOldData));
+  } else {
+    for (const std::uint64_t lba : {2ull, 3ull, 2047ull})
+      EXPECT_TRUE(IsZero(disk.Sector(lba))) << "a boot layout's bookkeeping at " << lba;
+  }
+  EXPECT_TRUE(IsZero(disk.Sector(fat.partitionLba + 9)))
+      << "the reserved area past the boot region";
+  EXPECT_TRUE(IsZero(disk.Sector(fat.FirstFatLba() - 1)));
   EXPECT_EQ(disk.Sector(fatEnd), MemoryDisk::SectorBytes(512, kOldData)) << "no data zeroed";
 
   const auto& writes = disk.Writes();
-  ASSERT_GE(writes.size(), 4u);
+  ASSERT_GE(writes.size(), 2u);
   EXPECT_EQ(writes.front().lba, 1u) << "the old record goes first";
   EXPECT_EQ(writes.back().lba, boot ? 1u : 0u) << "the new record comes last";
-  EXPECT_LE(writes.size(), 5 + (boot ? 2 : 0) + (fatEnd - fat.FirstFatLba()) / 2048)
-      << "FATs in 1 MiB pieces";
+  EXPECT_LE(writes.size(), 4 + (boot ? 2 : 0) + (fatEnd - runStart) / 2048)
+      << "the run in 1 MiB pieces";
   for (const auto& call : writes) {
-    if (call.lba >= fat.FirstFatLba() && call.lba + call.sectors < fatEnd) {
+    if (call.lba >= runStart && call.lba + call.sectors < fatEnd) {
       EXPECT_EQ(call.sectors, 2048u) << "at " << call.lba;
     }
   }

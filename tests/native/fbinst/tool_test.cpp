@@ -103,9 +103,9 @@ TEST_F(Tool, RefusalsSayWhyInOneLineAndLeaveIt) {
     const char* reasonPart;
   } cases[] = {
       {"", 1, "fbinst -l"},
-      {"H: format --raw", 1, "fbinst -l"},
-      {"H: format --extended 105m --force --fat32 --align --primary 9m", 1, "fbinst -l"},
-      {"H: pack now", 1, "fbinst -l"},
+      {"H: format --raw", 1, "缺少选项 --force。用法：fbinst -l"},
+      {"H: format --extended 105m --force --fat32 --align --primary 9m", 1, "9m"},
+      {"H: pack now", 1, "now。用法：fbinst -l"},
       {"J: format --raw --force", 2, "J:"},
       {"(hd3) pack", 2, "(hd3)"},
       {"i: " + kHdd, 6, "301056"},  // 64 MiB: too small, the minimum in the message
