@@ -41,25 +41,37 @@ BIOS_STICK = [
      f"/iso/blank live.iso [{CANNOT}: a blank in its path]"),
     ("data.iso", "/ISO/data.iso", f"/iso/data.iso [{RAMDISK}]"),
     ("large.iso", "/ISO/large.iso", f"/iso/large.iso [{CANNOT}: over 64 MiB]"),
+    ("broken.iso", "/ISO/broken.iso", f"/iso/broken.iso [{CANNOT}: unreadable]"),
     ("data.iso", "/ISO/notes.txt", None),
 ]
+
+
+# Where the first two ways of starting show that they run, on every
+# firmware: the image's own loopback.cfg menu with the path it was given,
+# and the Debian live kernel's command line, which the image's init reports.
+LOOPBACK_CFG_RUNS = ("/iso/带 空格.iso [loopback.cfg]",
+                     "LOOPBACK-CFG-MENU iso_path=/iso/带 空格.iso")
+DEBIAN_LIVE_RUNS = ("/iso/中文live.iso [Debian live]",
+                    re.compile(r"LIVE-INIT cmdline: .*\bboot=live components "
+                               r"findiso=/iso/中文live\.iso\s"))
 
 
 def copy_onto(stick, placed):
     """Copies each (image, path) onto the stick's data partition."""
     for image, path in placed:
-        subprocess.run(["mcopy", "-i", f"{stick}@@{DATA_OFFSET}", os.path.join(os.environ["TEST_ISOS"], image),
-                        "::" + path], check=True, env={**os.environ, "MTOOLS_SKIP_CHECK": "1"})
+        source = os.path.join(os.environ["TEST_ISOS"], image)
+        subprocess.run(["mcopy", "-i", f"{stick}@@{DATA_OFFSET}", source, "::" + path],
+                       check=True, env={**os.environ, "MTOOLS_SKIP_CHECK": "1"})
 
 
-def submenu_rows(pc, last_title, timeout=10, menu_timeout=MENU_TIMEOUT):
+def submenu_rows(pc, last_title, menu_timeout=MENU_TIMEOUT):
     """Opens the ISO submenu and returns its rows once LAST_TITLE's row is
     drawn whole. Keys go to the keyboard: under UEFI the firmware's console
     reads COM1 too and garbles what is typed there."""
     pc.wait_for(MENU_SHOWN, menu_timeout)
     pc.press(*(["down"] * ISO_ENTRY))
     mark = pc.press("ret")
-    pc.wait_for(last_title, timeout, since=mark)
+    pc.wait_for(last_title, 10, since=mark)
     deadline = time.monotonic() + 2
     while True:
         rows = menu_entries(pc.serial_raw()[mark:].decode("utf-8", "replace"))
@@ -86,13 +98,19 @@ class IsoTestCase(BootTestCase):
                          memory_mb=self.memory_mb)
 
     def submenu(self, pc):
-        return submenu_rows(pc, self.rows[-1], menu_timeout=MENU_TIMEOUT if self.firmware is BIOS
-                            else UEFI_MENU_TIMEOUT)
+        menu_timeout = MENU_TIMEOUT if self.firmware is BIOS else UEFI_MENU_TIMEOUT
+        return submenu_rows(pc, self.rows[-1], menu_timeout)
 
     def choose(self, pc, title):
         """Opens the submenu and starts the entry TITLE; returns the mark."""
         rows = self.submenu(pc)
         return pc.press(*(["down"] * rows.index(title)), "ret")
+
+    def assert_each_shows(self, cases):
+        """Each (title, text): choosing the entry brings the text to COM1."""
+        for title, shows in cases:
+            with self.subTest(title), self.boot() as pc:
+                pc.wait_for(shows, 60, since=self.choose(pc, title))
 
     def assert_says_and_returns(self, pc, mark, reason):
         """REASON shows on COM1 after MARK, then the submenu again: after
@@ -117,6 +135,7 @@ class BiosSubmenu(IsoTestCase):
             # The reasons' first words: the console wraps them at 80 columns.
             ("/iso/blank live.iso", "/ Debian live takes the image's path"),
             ("/iso/large.iso", "/ Larger than 64 MiB: too large"),
+            ("/iso/broken.iso", "/ GRUB reads no file system in this image."),
         ]
         for name, why in cases:
             title = next(t for t in self.rows if t.startswith(name + " "))
@@ -130,16 +149,8 @@ class BiosStarts(IsoTestCase):
     """Each way of starting, as far as shows that the image runs."""
     placed = BIOS_STICK
 
-    def test_loopback_cfg_runs_with_iso_path(self):
-        with self.boot() as pc:
-            mark = self.choose(pc, "/iso/带 空格.iso [loopback.cfg]")
-            pc.wait_for("LOOPBACK-CFG-MENU iso_path=/iso/带 空格.iso", 10, since=mark)
-
-    def test_debian_live_kernel_gets_findiso(self):
-        with self.boot() as pc:
-            mark = self.choose(pc, "/iso/中文live.iso [Debian live]")
-            line = pc.wait_for(re.compile(r"LIVE-INIT cmdline: .*\n"), 60, since=mark)
-            self.assertRegex(line, r"\bboot=live components findiso=/iso/中文live\.iso\s")
+    def test_loopback_cfg_and_debian_live(self):
+        self.assert_each_shows([LOOPBACK_CFG_RUNS, DEBIAN_LIVE_RUNS])
 
     def test_ram_disk_starts_small_el_torito_images(self):
         cases = [
@@ -196,16 +207,9 @@ class UefiStarts(IsoTestCase):
             self.assertEqual(self.submenu(pc), self.rows)
 
     def test_each_way_starts(self):
-        cases = [
-            ("/iso/带 空格.iso [loopback.cfg]", "LOOPBACK-CFG-MENU iso_path=/iso/带 空格.iso"),
-            ("/iso/中文live.iso [Debian live]",
-             re.compile(r"LIVE-INIT cmdline: .*\bfindiso=/iso/中文live\.iso\s")),
-            ("/iso/efi-loader.iso [UEFI]", GRUB_OF_THE_IMAGE),
-            ("/iso/efi-image.iso [UEFI]", GRUB_OF_THE_IMAGE),
-        ]
-        for title, shows in cases:
-            with self.subTest(title), self.boot() as pc:
-                pc.wait_for(shows, 60, since=self.choose(pc, title))
+        self.assert_each_shows([LOOPBACK_CFG_RUNS, DEBIAN_LIVE_RUNS,
+                                ("/iso/efi-loader.iso [UEFI]", GRUB_OF_THE_IMAGE),
+                                ("/iso/efi-image.iso [UEFI]", GRUB_OF_THE_IMAGE)])
 
     def test_own_loader_of_memtest(self):
         with self.boot() as pc:
@@ -228,14 +232,7 @@ class SecureBootStarts(IsoTestCase):
     placed = UEFI_STICK
 
     def test_signed_starts_unsigned_is_refused(self):
-        cases = [
-            ("/iso/带 空格.iso [loopback.cfg]", "LOOPBACK-CFG-MENU iso_path=/iso/带 空格.iso"),
-            ("/iso/中文live.iso [Debian live]",
-             re.compile(r"LIVE-INIT cmdline: .*\bfindiso=/iso/中文live\.iso\s")),
-        ]
-        for title, shows in cases:
-            with self.subTest(title), self.boot() as pc:
-                pc.wait_for(shows, 60, since=self.choose(pc, title))
+        self.assert_each_shows([LOOPBACK_CFG_RUNS, DEBIAN_LIVE_RUNS])
         for title in ("/iso/efi-loader.iso [UEFI]", "/iso/efi-image.iso [UEFI]"):
             with self.subTest(title), self.boot() as pc:
                 mark = self.choose(pc, title)

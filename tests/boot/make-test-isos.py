@@ -14,7 +14,8 @@ Usage: make-test-isos.py FOLDER
   efi-image.iso     grub-mkrescue for UEFI: its loader only in /efi.img
   efi-loader.iso    that loader (not signed) as /EFI/Boot/BootX64.efi, mixed case
   data.iso          files only, nothing bootable
-  large.iso         a data image over the BIOS RAM disk's 64 MiB"""
+  large.iso         a data image over the BIOS RAM disk's 64 MiB
+  broken.iso        zeros: no file system at all"""
 
 import glob
 import hashlib
@@ -123,6 +124,8 @@ def make(folder, work):
     with open(os.path.join(tree, "filler.bin"), "wb") as f:
         f.truncate(65 << 20)
     iso(tree, os.path.join(folder, "large.iso"), "LARGE")
+    with open(os.path.join(folder, "broken.iso"), "wb") as f:
+        f.write(bytes(1 << 20))
 
 
 def main():
