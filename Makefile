@@ -2,7 +2,8 @@
 #   make run    build, then start the program under Wine
 #   make boot-demo  boot the disk H: of make run in QEMU; the program makes a blank one first
 #                   (FIRMWARE=uefi or FIRMWARE=secure-boot: under UEFI)
-#   make test   build both, run every test tier
+#   make test   build both, run every test tier (make test-native, test-win32,
+#               test-fuzz: one tier)
 #   make build  the native and the Windows build
 #   make dist   the Windows program at dist/OrnakUSB.exe
 #   make docs   the screenshots and figures in the documents, from the shipped program
@@ -25,7 +26,7 @@ PAYLOAD_FLAGS := $(if $(FBINST_EXE),-DFBINST_EXE=$(abspath $(FBINST_EXE))) \
 # release server from an earlier run.
 SERVER_FLAGS  := $(if $(UPDATE_SERVER),-DUPDATE_SERVER=$(UPDATE_SERVER),-UUPDATE_SERVER)
 
-.PHONY: setup build native win32 test dist docs run boot-demo bench fuzz clean
+.PHONY: setup build native win32 test test-native test-win32 test-fuzz wine-template dist docs run boot-demo bench fuzz clean
 
 setup:
 	@scripts/setup-host.sh
@@ -46,13 +47,28 @@ win32: setup
 
 build: native win32
 
-# Every tier runs, even after one has failed; the target fails at the end.
-test: build
-	@status=0; \
-	scripts/run-tests.py $(NATIVE_DIR) $(LOGS)/tests-native.log -j$(JOBS) || status=1; \
-	scripts/run-tests.py $(WIN32_DIR) $(LOGS)/tests-win32.log -j$(JOBS) || status=1; \
-	fuzz/run.sh 20 || status=1; \
-	exit $$status
+# Every tier runs, even after one has failed, and the target fails at the
+# end. The tiers share nothing but the processor, so they run side by side,
+# each as soon as what it tests is built: the Windows tier once both builds
+# are done (some of its tests use the native build's programs), the fuzz
+# tier from the start, the Wine template prefix beside the builds. Each
+# tier's lines come out together when it ends.
+test: setup
+	@$(MAKE) -k -j --output-sync=target test-native test-win32 test-fuzz
+
+test-native: native
+	@scripts/run-tests.py native $(NATIVE_DIR) $(LOGS)/tests-native.log -j$(JOBS)
+
+# The tests' fixture makes it too, but only once the Windows build is done.
+wine-template: setup
+	@$(STEP) "make the Wine template prefix" $(LOGS)/wine-template.log \
+	  scripts/wine-prefix.sh $(WIN32_DIR)/wine
+
+test-win32: native win32 wine-template
+	@scripts/run-tests.py win32 $(WIN32_DIR) $(LOGS)/tests-win32.log -j$(JOBS)
+
+test-fuzz: setup
+	@fuzz/run.sh 20
 
 # The shipped program without its debug sections; the build tree keeps them.
 dist: win32
@@ -77,7 +93,7 @@ boot-demo: dist
 	  $(if $(FIRMWARE),--firmware $(FIRMWARE))
 
 # The figures depend on the machine: each run says what it ran on.
-bench: build
+bench: build dist
 	@echo "Machine: $$(nproc) cores, load $$(cut -d' ' -f1-3 /proc/loadavg) (1, 5, 15 minutes)"
 	@scripts/bench-fbinst.sh $(NATIVE_DIR)
 	@scripts/bench-fbinst.sh $(NATIVE_DIR) 3 $(NATIVE_DIR)/payloads/boot-archive.fba
@@ -87,7 +103,7 @@ bench: build
 	@/usr/bin/python3 bench/boot/iso_submenu.py $(NATIVE_DIR)
 	@/usr/bin/python3 bench/boot/iso_submenu.py $(NATIVE_DIR) 7 secure-boot
 	@scripts/bench-archive-write.sh $(WIN32_DIR)
-	@scripts/bench-startup.sh $(WIN32_DIR)
+	@scripts/bench-startup.sh $(WIN32_DIR) dist/OrnakUSB.exe
 	@scripts/bench-update-startup.sh $(WIN32_DIR)
 	@scripts/bench-responsiveness.sh $(WIN32_DIR)
 	@scripts/bench-repaint.sh $(WIN32_DIR)

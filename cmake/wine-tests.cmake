@@ -11,11 +11,13 @@ add_test(NAME wine_template_prefix
 set_tests_properties(wine_template_prefix PROPERTIES
                      FIXTURES_SETUP wine TIMEOUT 600)
 
-# add_wine_test(NAME target [ARGS...]): one ctest entry per test executable.
+# add_wine_test(NAME TARGET [SHARDS N] [PROPERTIES props...]): a test
+# program under Wine, as one ctest entry or as N shards (add_gtest_shards),
+# labelled win32 unless the properties give other labels.
 function(add_wine_test name target)
-  add_test(NAME ${name} COMMAND ${target} ${ARGN})
-  set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED wine TIMEOUT 600
-                       LABELS win32)
+  cmake_parse_arguments(PARSE_ARGV 2 arg "" "SHARDS" "PROPERTIES")
+  add_gtest_shards(${name} SHARDS ${arg_SHARDS} COMMAND ${target}
+    PROPERTIES FIXTURES_REQUIRED wine TIMEOUT 600 LABELS win32 ${arg_PROPERTIES})
 endfunction()
 
 # The FUSE file system that makes a disk image wrap, as a fake-capacity stick

@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -40,6 +41,18 @@ class IStringTable {
   ~IStringTable() = default;
 };
 
+// A file of the temp directory that no other process can write, rename or
+// delete while this lives, and that holds the bytes the program meant it to
+// hold. Reading stays allowed: the command processor reads the scripts, the
+// tool its archive, and the system the tool when it starts it. A file a
+// job runs is held from the moment it is written until the job has ended,
+// so that nothing can be put in its place in between.
+class IHeldFile {
+ public:
+  virtual ~IHeldFile() = default;
+};
+using HeldFile = std::unique_ptr<IHeldFile>;
+
 // The temp directory and the files the preparation keeps in it.
 class IWorkspace {
  public:
@@ -49,13 +62,19 @@ class IWorkspace {
   // could not be written whole.
   virtual bool WriteResourceToFile(const std::string& path, unsigned short id,
                                    const char* type) = 0;
-  // Creates or truncates the file and writes the text as its bytes. On
-  // failure the user has been told the file error, and the result is false.
-  virtual bool WriteScriptFile(const std::string& path, const std::string& text) = 0;
+  // Holds the file with exactly the resource's bytes: the file is written
+  // again first when it is missing or differs. Nothing when that cannot be
+  // made sure.
+  virtual HeldFile HoldResourceFile(const std::string& path, unsigned short id,
+                                    const char* type) = 0;
+  // Creates or truncates the file, writes the text as its bytes and holds
+  // it. On failure the user has been told the file error, and nothing is
+  // returned.
+  virtual HeldFile WriteScriptFile(const std::string& path, const std::string& text) = 0;
   // The lines of a text file without their line ends (CR LF is one line
   // end); nothing when the file cannot be opened.
   virtual std::optional<std::vector<std::string>> ReadTextLines(const std::string& path) = 0;
-  // A missing file or one in use is left alone silently.
+  // A missing file or one in use (held ones too) is left alone silently.
   virtual void RemoveFile(const std::string& path) = 0;
 
  protected:
@@ -105,10 +124,20 @@ class IDriveSource {
   ~IDriveSource() = default;
 };
 
-// The command processor; Run returns when the command has ended.
+enum class CommandOutcome {
+  kEnded,
+  kEndedAtLimit,  // still running at the time limit: ended, with every program it started
+  kNotStarted,
+};
+
+// The system's command processor. Run returns when the command has ended,
+// or has been ended at the time limit; meanwhile the windows of the
+// calling thread go on painting and answering, so that the handlers of the
+// controller may run inside it.
 class ICommandProcessor {
  public:
-  virtual void Run(const std::string& commandText) = 0;
+  virtual CommandOutcome Run(const std::string& commandText, const std::string& workingDirectory,
+                             unsigned limitMs) = 0;
 
  protected:
   ~ICommandProcessor() = default;

@@ -76,7 +76,10 @@ long CPreparationController::OnMakeConfirmed() {
     m_view.ShowMessage(kTextNoTarget);
     return 0;
   }
-  if (!WriteChosenDisk() || !m_workspace.WriteScriptFile(scriptPath, *script)) return 0;
+  if (!HoldToolForJob() || !WriteChosenDisk() || !WriteJobFile(scriptPath, *script)) {
+    m_jobFiles.clear();
+    return 0;
+  }
   LaunchJob(JOB_MAKE);
   return 0;
 }
@@ -95,11 +98,12 @@ void CPreparationController::OnBnClickedRestore() {
   if (RefuseSystemDisk()) return;
   // A restore formats the disk's data partition: every file on it is lost.
   if (!m_view.AskYesNo(kQuestionRestoreBefore + TargetEntry() + kQuestionRestoreAfter)) return;
+  if (!HoldToolForJob()) return;
   m_view.ShowStatusText(kStatusRestoring);
   m_view.StartBusyAnimation();
-  if (!WriteChosenDisk() ||
-      !m_workspace.WriteScriptFile(g_strTempDir + kRestoreScriptFileName, *script)) {
+  if (!WriteChosenDisk() || !WriteJobFile(g_strTempDir + kRestoreScriptFileName, *script)) {
     // No job runs: take back the signs of one.
+    m_jobFiles.clear();
     m_view.StopBusyAnimation();
     m_view.ShowStatusText("");
     return;
@@ -112,6 +116,8 @@ long CPreparationController::OnJobDone(int jobCode, int outcome) {
   // The make script ends with a bare "exit", whose exit code is 0 whatever
   // the tool did: a reason the tool left behind tells the failure.
   const std::optional<std::string> reason = TakeToolReason();
+  // The job has ended: its files may go.
+  m_jobFiles.clear();
   m_workspace.RemoveFile(g_strTempDir + kChosenDiskFileName);
   const bool succeeded = outcome == JOB_SUCCEEDED && !reason;
   m_nRunningJob = 0;
@@ -125,6 +131,8 @@ long CPreparationController::OnJobDone(int jobCode, int outcome) {
 
 void CPreparationController::OnClose() {
   if (!ConfirmEnd()) return;
+  // The program ends, and its holds would end with it.
+  m_jobFiles.clear();
   m_workspace.RemoveFile(g_strTempDir + kToolFileName);
   m_view.CloseByDefault();
 }
@@ -176,8 +184,17 @@ fbinst::DiskExpectation CPreparationController::ChosenDisk() const {
 // The tool writes no disk but the one described beside it (a stick swapped
 // since the listing gets the same token).
 bool CPreparationController::WriteChosenDisk() {
-  return m_workspace.WriteScriptFile(g_strTempDir + kChosenDiskFileName,
-                                     fbinst::FormatDiskExpectation(ChosenDisk()));
+  return WriteJobFile(g_strTempDir + kChosenDiskFileName,
+                      fbinst::FormatDiskExpectation(ChosenDisk()));
+}
+
+// Written and held with the job's files; false when it could not be
+// written, and the user has been told.
+bool CPreparationController::WriteJobFile(const std::string& path, const std::string& text) {
+  HeldFile file = m_workspace.WriteScriptFile(path, text);
+  if (!file) return false;
+  m_jobFiles.push_back(std::move(file));
+  return true;
 }
 
 // The files of a job that an earlier run left behind when it was ended
@@ -206,6 +223,19 @@ bool CPreparationController::RefuseSystemDisk() {
   const std::optional<int> systemDisk = m_drives.SystemDiskNumber();
   if (!target || !systemDisk || *target != *systemDisk) return false;
   m_view.ShowMessage(kTextSystemDisk);
+  return true;
+}
+
+// The tool that the job runs: checked against the program's own, written
+// again when it differs, and held until the job has ended.
+bool CPreparationController::HoldToolForJob() {
+  HeldFile tool = m_workspace.HoldResourceFile(g_strTempDir + kToolFileName, IDR_FBINST_EXE,
+                                               kPayloadResourceType);
+  if (!tool) {
+    m_view.ShowMessage(kTextToolUnavailable);
+    return false;
+  }
+  m_jobFiles.push_back(std::move(tool));
   return true;
 }
 

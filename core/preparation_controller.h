@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "controller_ports.h"
 #include "disk_expectation.h"
@@ -48,9 +49,12 @@ class CPreparationController {
   const std::string& TargetEntry() const;
   fbinst::DiskExpectation ChosenDisk() const;
   bool WriteChosenDisk();
+  bool WriteJobFile(const std::string& path, const std::string& text);
   void RemoveLeftovers();
   bool RefuseWhileJobRuns();
   bool RefuseSystemDisk();
+  bool HoldToolForJob();
+  std::vector<std::string> RunToolListing();
   void LaunchJob(int jobCode);
   std::optional<std::string> TakeToolReason();
   void FinishMake(bool succeeded, const std::string& reason);
@@ -80,4 +84,11 @@ class CPreparationController {
   bool m_bAskingToEnd = false;
   bool m_bEndConfirmed = false;
   bool m_bMadeWay = false;
+  // The files of the running job (its tool, the chosen disk's record, its
+  // script), held until it has ended.
+  std::vector<HeldFile> m_jobFiles;
+  // A tool listing runs, and the dialog answers meanwhile: a tool listing
+  // asked for then runs again when it has ended.
+  bool m_bToolListing = false;
+  bool m_bListAgain = false;
 };

@@ -14,6 +14,9 @@
 namespace {
 
 constexpr char kExcludedDrive[] = "A:";
+// The tool lists in well under a second; a disk that does not answer may
+// hold it for good.
+constexpr unsigned kListingLimitMs = 30000;
 
 // The device token of a drive entry: its letter and colon.
 std::optional<std::string> DriveTokenOf(const std::string& entry) {
@@ -32,16 +35,17 @@ std::optional<std::string> DiskTokenOf(const std::string& entry) {
   return std::nullopt;
 }
 
-// Runs the tool's listing into the listing file. The command processor
-// wants the whole line in one more pair of quotes when it starts with one.
+// Runs the tool's listing into the listing file, the tool named by its
+// full path, as the scripts name it.
 std::string ListingCommand(const std::string& tempDir) {
-  return "\"\"" + tempDir + "fbinst\" -l>\"" + tempDir + kListingFileName + "\"\"";
+  return "\"" + tempDir + kToolFileName + "\" -l>\"" + tempDir + kListingFileName + "\"";
 }
 
 }  // namespace
 
 void CPreparationController::ListDriveLetters() {
   m_nListMode = LIST_DRIVE_LETTERS;
+  m_bTargetSelected = 0;
   m_targetList.RemoveAll();
   for (const std::string& root : m_drives.LogicalDriveRoots()) {
     if (root.empty()) continue;
@@ -52,20 +56,29 @@ void CPreparationController::ListDriveLetters() {
   m_targetList.SetPrompt(kPromptSelectUsbDisk);
 }
 
+// The selection is cleared first: the user may press Start while the tool
+// lists, and the list is empty then.
 void CPreparationController::ListToolDisks() {
   m_nListMode = LIST_TOOL_DISKS;
+  m_bTargetSelected = 0;
   m_targetList.RemoveAll();
-  const std::string listingPath = g_strTempDir + kListingFileName;
-  m_commands.Run(ListingCommand(g_strTempDir));
-  if (const auto lines = m_workspace.ReadTextLines(listingPath)) {
-    for (const std::string& line : *lines) m_targetList.AddEntry(line);
-    m_workspace.RemoveFile(listingPath);
+  // Asked for again while the tool lists (the dialog answers meanwhile):
+  // the running listing runs once more, since both would write the one
+  // listing file.
+  if (m_bToolListing) {
+    m_bListAgain = true;
+    return;
   }
-  // The reason file of a listing is no job's; the one reason worth a word
-  // is the missing right, which leaves the list without a disk.
-  const std::optional<std::string> reason = TakeToolReason();
-  if (reason && *reason == fbinst::kNeedsAdministratorReason)
-    m_targetList.AddEntry(kEntryNeedsAdministrator);
+  m_bToolListing = true;
+  std::vector<std::string> entries;
+  do {
+    m_bListAgain = false;
+    entries = RunToolListing();
+  } while (m_bListAgain);
+  m_bToolListing = false;
+  // A drive letter listing asked for meanwhile has taken the list over.
+  if (m_nListMode != LIST_TOOL_DISKS) return;
+  for (const std::string& entry : entries) m_targetList.AddEntry(entry);
   m_targetList.SetPrompt(kPromptSelectUsbDisk);
 }
 
@@ -76,7 +89,6 @@ void CPreparationController::OnBnClickedRefresh() {
     ListToolDisks();
   }
   m_targetList.SetPrompt(kPromptSelectDisk);
-  m_bTargetSelected = 0;
 }
 
 void CPreparationController::OnBnClickedPortableDisk() {
@@ -85,7 +97,28 @@ void CPreparationController::OnBnClickedPortableDisk() {
   } else {
     ListDriveLetters();
   }
-  m_bTargetSelected = 0;
+}
+
+// One run of the tool's listing: its lines, or the one entry that says why
+// there are none. The tool is checked and held as for a job, since it runs
+// with the same rights.
+std::vector<std::string> CPreparationController::RunToolListing() {
+  const HeldFile tool = m_workspace.HoldResourceFile(g_strTempDir + kToolFileName,
+                                                     IDR_FBINST_EXE, kPayloadResourceType);
+  if (!tool) return {};
+  const std::string listingPath = g_strTempDir + kListingFileName;
+  const CommandOutcome outcome =
+      m_commands.Run(ListingCommand(g_strTempDir), g_strTempDir, kListingLimitMs);
+  std::vector<std::string> entries = m_workspace.ReadTextLines(listingPath).value_or(
+      std::vector<std::string>());
+  m_workspace.RemoveFile(listingPath);
+  // The reason file of a listing is no job's; the one reason worth a word
+  // is the missing right, which leaves the list without a disk.
+  const std::optional<std::string> reason = TakeToolReason();
+  if (outcome == CommandOutcome::kEndedAtLimit) return {kEntryListingTimedOut};
+  if (reason && *reason == fbinst::kNeedsAdministratorReason)
+    entries.push_back(kEntryNeedsAdministrator);
+  return entries;
 }
 
 // Only an entry that names a disk makes a target; any other leaves the

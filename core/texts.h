@@ -7,6 +7,8 @@ constexpr char kMessageCaption[] = "OrnakU盘启动盘制作工具";
 constexpr char kTextNoTarget[] = "请选择USB可移动磁盘!";
 constexpr char kTextJobStillRunning[] = "当前任务尚未完成,请稍候!";
 constexpr char kTextSystemDisk[] = "不能选择系统所在的磁盘!";
+constexpr char kTextToolUnavailable[] =
+    "无法准备临时文件夹中的 fbinst.exe,请关闭正在使用它的程序后重试!";
 
 constexpr char kStatusMaking[] = "正在制作请等待....";
 constexpr char kStatusMakeSucceeded[] = "U盘系统制作成功！";
@@ -38,5 +40,8 @@ constexpr char kRemovableEntrySuffix[] = "(USB可移动存储设备)";
 // not started as administrator. Names no disk, so it cannot be chosen.
 constexpr char kEntryNeedsAdministrator[] =
     "需要管理员权限才能列出移动硬盘：请右键单击本程序，选择“以管理员身份运行”";
+// The one entry of a tool listing that did not end in time; it names no
+// disk, so it is never a target.
+constexpr char kEntryListingTimedOut[] = "读取磁盘列表超时,请重新连接移动硬盘后点击刷新";
 
 constexpr char kMessageNewVersion[] = "恭喜你,有新版本了..请点击下载";

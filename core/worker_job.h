@@ -1,18 +1,22 @@
 #pragma once
 #include <string>
 
+#include "controller_ports.h"
+
 // The steps a worker thread takes for one job: write the boot-file archive
-// (make only), run the job's script hidden, wait for it, and report the job
-// back to the main window with its outcome.
+// (make only) and hold it while the job runs, run the job's script hidden,
+// wait for it, and report the job back to the main window with its outcome.
 
 class IWorkerPorts {
  public:
-  // False when the file could not be written whole.
-  virtual bool WriteResourceToFile(const std::string& path, unsigned short id,
-                                   const char* type) = 0;
-  // Runs the script by the system's action for a batch file and waits until
-  // its process ends; true only when it started and ended with exit code 0.
-  virtual bool RunScript(const std::string& path, int showState) = 0;
+  // As IWorkspace::HoldResourceFile.
+  virtual HeldFile HoldResourceFile(const std::string& path, unsigned short id,
+                                    const char* type) = 0;
+  // Runs the script with the system's command processor in the working
+  // directory and waits until its process ends; true only when it started
+  // and ended with exit code 0.
+  virtual bool RunScript(const std::string& path, const std::string& workingDirectory,
+                         int showState) = 0;
   // A make is reported with a send, which returns once the main window has
   // handled it; a restore with a post.
   virtual void SendJobDone(int jobCode, int outcome) = 0;

@@ -55,6 +55,7 @@ int RunTool(const std::vector<std::string>& args, IDiskSystem& disks) {
   if (command.kind == CommandKind::kList) {
     std::string listing;
     const Status listed = ListDisks(disks, listing);
+    WaitAsASlowDiskWould();
     std::fputs(listing.c_str(), stdout);
     return Finish(listed);
   }

@@ -3,9 +3,11 @@
 // message loop, then the exit path.
 #include <windows.h>
 
+#include "dll_search.h"
 #include "win_app.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+  RestrictDllSearchToSystemDirectory();
   CWinApp* const app = AfxGetApp();
   if (!app) return 1;
   if (app->InitInstance()) {

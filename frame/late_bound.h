@@ -4,16 +4,15 @@
 #include <atomic>
 #include <string>
 
+#include "system_directory.h"
+
 // A DLL of the system, loaded from the system directory only. A bare name
 // is also looked for beside the program and in the current directory, where
 // a program started from a download folder may meet a planted DLL of that
-// name. Under WOW64 the system directory of a 32-bit program is its own.
+// name.
 inline HMODULE LoadSystemLibrary(const char* dll) {
-  char directory[MAX_PATH];
-  const UINT length = GetSystemDirectoryA(directory, MAX_PATH);
-  if (length == 0 || length >= MAX_PATH) return nullptr;
-  const std::string path = std::string(directory, length) + "\\" + dll;
-  return LoadLibraryA(path.c_str());
+  const std::string path = SystemFilePath(dll);
+  return path.empty() ? nullptr : LoadLibraryA(path.c_str());
 }
 
 // A function of a system DLL that the program binds at its first call

@@ -3,9 +3,13 @@
 // loads as well: OLE and its automation types, the shell, and the URL
 // download service. They are bound late (late_bound.h), so that these DLLs
 // stay out of the import table and the start can load them on a thread of
-// its own while it creates the main dialog (ui/start_preloader.h).
+// its own while it creates the main dialog (ui/start_preloader.h). And the
+// common controls, which are not one of the system's known DLLs: from the
+// import table, a comctl32.dll beside the program would be loaded in their
+// place before the program's first line runs.
 
 #include <windows.h>
+#include <commctrl.h>
 #include <ole2.h>
 #include <olectl.h>
 #include <shellapi.h>
@@ -15,7 +19,8 @@
 
 namespace late {
 
-// The DLLs of the functions below.
+// The DLLs of the functions below but the common controls, which the main
+// thread needs first.
 inline constexpr const char* kDlls[] = {"ole32.dll", "oleaut32.dll", "shell32.dll", "urlmon.dll"};
 
 // What a call returns when its function cannot be bound.
@@ -43,10 +48,11 @@ inline const CLateBound<decltype(::VariantInit)> VariantInit{"oleaut32.dll", "Va
 
 inline const CLateBound<decltype(::ShellExecuteA)> ShellExecuteA{"shell32.dll", "ShellExecuteA",
                                                                   nullptr};
-inline const CLateBound<decltype(::ShellExecuteExA)> ShellExecuteExA{"shell32.dll",
-                                                                      "ShellExecuteExA", FALSE};
 
 inline const CLateBound<decltype(::URLDownloadToFileA)> URLDownloadToFileA{
     "urlmon.dll", "URLDownloadToFileA", kUnbound};
+
+inline const CLateBound<decltype(::InitCommonControlsEx)> InitCommonControlsEx{
+    "comctl32.dll", "InitCommonControlsEx", FALSE};
 
 }  // namespace late

@@ -9,9 +9,10 @@
 #   archive_reader_fuzz      the formatting tool's archive check (seeds in
 #                            fuzz/corpus-archive)
 # Inputs found go to build/fuzz/<target>/corpus, crashes to
-# build/fuzz/<target>/; the seeds in fuzz/corpus stay as they are. Each
-# target prints one line; libFuzzer's output goes to build/fuzz/<target>/
-# run.log, and a crash report is printed in full.
+# build/fuzz/<target>/; the seeds in fuzz/corpus stay as they are. The
+# targets are built and run side by side; each prints one line, a last line
+# sums them up. libFuzzer's output goes to build/fuzz/<target>/run.log, and
+# a crash report is printed in full.
 # Usage: fuzz/run.sh [SECONDS]     each target for SECONDS (default 300)
 #        fuzz/run.sh --runs N      each target for N executions
 set -euo pipefail
@@ -51,21 +52,53 @@ run_target() {
   return "$status"
 }
 
-includes=(-I"$root/picture")
-build_target gif_splitter_fuzz "$root/picture/gif_stream_view.cpp" "$root/fuzz/gif_splitter_fuzz.cpp"
+# side_by_side COMMAND...: each argument a command, all run at once; their
+# outputs follow in the order given, and the status is the first failure's.
+side_by_side() {
+  local command pids=() status=0 i
+  for command in "$@"; do
+    eval "$command" >"$out/side-by-side.$((${#pids[@]}))" 2>&1 &
+    pids+=($!)
+  done
+  for i in "${!pids[@]}"; do
+    wait "${pids[$i]}" || { [ "$status" -ne 0 ] || status=$?; }
+    cat "$out/side-by-side.$i"
+    rm -f "$out/side-by-side.$i"
+  done
+  return "$status"
+}
 
-includes=(-I"$root" -I"$root/core")
-build_target script_composition_fuzz \
-  "$root"/core/{preparation_controller,target_listing,job_script,batch_text,device_token}.cpp \
-  "$root"/core/{disk_expectation,tool_interface}.cpp \
-  "$root/fuzz/script_composition_fuzz.cpp"
+build_gif_splitter() {
+  includes=(-I"$root/picture")
+  build_target gif_splitter_fuzz "$root/picture/gif_stream_view.cpp" "$root/fuzz/gif_splitter_fuzz.cpp"
+}
+build_script_composition() {
+  includes=(-I"$root" -I"$root/core")
+  build_target script_composition_fuzz \
+    "$root"/core/{preparation_controller,target_listing,job_script,batch_text,device_token}.cpp \
+    "$root"/core/{disk_expectation,tool_interface}.cpp \
+    "$root/fuzz/script_composition_fuzz.cpp"
+}
+build_archive_reader() {
+  includes=(-I"$root" -I"$root/fbinst")
+  build_target archive_reader_fuzz \
+    "$root"/fbinst/{archive_reader,archive_format,crc32}.cpp "$root/fuzz/archive_reader_fuzz.cpp"
+}
 
-includes=(-I"$root" -I"$root/fbinst")
-build_target archive_reader_fuzz \
-  "$root"/fbinst/{archive_reader,archive_format,crc32}.cpp "$root/fuzz/archive_reader_fuzz.cpp"
-
+# The targets are built and run side by side; the tier's line sums them up.
+mkdir -p "$out"
+started=$SECONDS
 status=0
-run_target gif_splitter_fuzz 8192 "$root/fuzz/corpus" || status=1
-run_target script_composition_fuzz 4096 || status=1
-run_target archive_reader_fuzz 4096 "$root/fuzz/corpus-archive" || status=1
+side_by_side build_gif_splitter build_script_composition build_archive_reader || status=$?
+if [ "$status" -eq 0 ]; then
+  side_by_side "run_target gif_splitter_fuzz 8192 '$root/fuzz/corpus'" \
+               "run_target script_composition_fuzz 4096" \
+               "run_target archive_reader_fuzz 4096 '$root/fuzz/corpus-archive'" || status=$?
+fi
+if [ "$status" -eq 0 ]; then
+  runs=$(sed -n 's/^Done \([0-9]*\) runs.*/\1/p' "$out"/*/run.log | paste -sd+ | bc)
+  printf '%-34s%s\n' "fuzz tier" "no failure in $runs runs; $((SECONDS - started)) s"
+else
+  printf '%-34s%s\n' "fuzz tier" "FAILED; $((SECONDS - started)) s"
+fi
 exit "$status"

@@ -102,7 +102,7 @@ std::string Literal(const std::string& scriptTemplate, const std::string& token,
 
 // The token as the script's first tool line names it.
 std::string TokenOf(const std::string& text) {
-  const std::string call = "\r\nfbinst ";
+  const std::string call = "fbinst.exe\" ";
   const std::size_t start = text.find(call);
   Require(start != std::string::npos);
   const std::size_t begin = start + call.size();

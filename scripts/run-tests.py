@@ -1,90 +1,119 @@
 #!/usr/bin/python3
-"""Runs the tests of one build tree with ctest and prints one line per test
-tier (the tests' ctest label): how many passed, and which failed. ctest's
-whole output goes to a log file; the output of each failed test follows in
-full.
+"""Runs one tier of tests, the ctest tests of one build tree, and prints one
+line per label (how many ctest entries passed, how many test cases they
+ran, which failed), then the tier's line with its time. ctest's whole output
+goes to a log file, its JUnit report beside it; the output of each failed
+test follows in full.
 
-Usage: run-tests.py BUILD_DIR LOG [CTEST ARGS...]
+Usage: run-tests.py TIER BUILD_DIR LOG [CTEST ARGS...]
 """
 
 import json
+import os
 import re
 import subprocess
 import sys
 import time
+import xml.etree.ElementTree as ElementTree
 
-# A test's result line, as ctest prints it once the test has ended:
-#   " 9/11 Test  #9: e2e_soak .........***Failed   36.79 sec"
-# A name may hold blanks (a parameterised test's "  # GetParam() = ...").
-RESULT = re.compile(r"^\s*\d+/\d+ Test\s+#\d+: (.*?) \.*(?:   |\*\*\*)(\S.*?)\s+[\d.]+ sec$")
-# Lines of ctest's own that end the output printed after a failed test.
-CTEST_LINE = re.compile(
-    r"^(\s*\d+/\d+ Test\s+#|\s+Start\s+\d+: |\d+% tests passed|The following tests|"
-    r"Label Time Summary|Total Test time|Errors while running CTest)")
+# How the programs report how many cases they ran: GoogleTest's summary,
+# Python's unittest. A program that reports no count is one case.
+CASE_COUNTS = [
+    re.compile(r"^\[==========\] (\d+) tests? from \d+ test suites? ran", re.M),
+    re.compile(r"^Ran (\d+) tests? in ", re.M),
+]
 
 
-def tiers_of(build_dir):
-    """Each test's labels, by name; tests without a label are set-up."""
-    shown = subprocess.run(["ctest", "--test-dir", build_dir, "--show-only=json-v1"],
+def labels_of(build_dir, ctest_args):
+    """Each test's labels, by name, in ctest's order; tests without a label
+    are set-up."""
+    shown = subprocess.run(["ctest", "--test-dir", build_dir, "--show-only=json-v1"] + ctest_args,
                            check=True, capture_output=True, text=True).stdout
-    tiers = {}
+    labels = {}
     for test in json.loads(shown)["tests"]:
-        labels = [p["value"] for p in test.get("properties", []) if p["name"] == "LABELS"]
-        tiers[test["name"]] = labels[0] if labels else ["set-up"]
-    return tiers
+        values = [p["value"] for p in test.get("properties", []) if p["name"] == "LABELS"]
+        labels[test["name"]] = values[0] if values else ["set-up"]
+    return labels
 
 
-def failed_outputs(lines, failed):
-    """The lines ctest printed after each failed test's result line."""
-    blocks, current = [], None
-    for line in lines:
-        result = RESULT.match(line)
-        if result or CTEST_LINE.match(line):
-            current = None
-        if result and result.group(1) in failed:
-            current = [line]
-            blocks.append(current)
-        elif current is not None:
-            current.append(line)
-    return blocks
+def case_count(output):
+    """The test cases that one test's output reports it ran."""
+    for pattern in CASE_COUNTS:
+        counts = pattern.findall(output)
+        if counts:
+            return sum(map(int, counts))
+    return 1
+
+
+def read_report(path):
+    """Each test's result ("Passed", "Skipped", "Failed", "Not Run", ...)
+    and output, by name, from ctest's JUnit report."""
+    results = {}
+    for case in ElementTree.parse(path).getroot().iter("testcase"):
+        out = case.find("system-out")
+        skipped = case.find("skipped")
+        # A test that a failed fixture kept from running is not skipped.
+        if case.get("status") == "run":
+            result = "Passed"
+        elif skipped is not None and skipped.get("message", "").startswith("SKIP_"):
+            result = "Skipped"
+        else:
+            result = {"fail": "Failed", "notrun": "Not Run"}.get(case.get("status"), case.get("status"))
+        results[case.get("name")] = (result, (out.text or "") if out is not None else "")
+    return results
+
+
+def summary(title, names, results):
+    """The line 'TITLE N of M passed, C cases', with what was skipped and
+    what failed; and the names of those that failed."""
+    result = {n: results.get(n, ("Not Run", ""))[0] for n in names}
+    failed = [n for n in names if result[n] not in ("Passed", "Skipped")]
+    cases = sum(case_count(results[n][1]) for n in names if result[n] in ("Passed", "Failed"))
+    skipped = sum(r == "Skipped" for r in result.values())
+    line = (f"{title:20}{len(names) - skipped - len(failed)} of {len(names)} passed, "
+            f"{cases} case{'' if cases == 1 else 's'}"
+            + (f", {skipped} skipped" if skipped else "")
+            + (", failed: " + ", ".join(f"{n} ({result[n]})" for n in failed) if failed else ""))
+    return line, failed
 
 
 def main():
-    build_dir, log = sys.argv[1], sys.argv[2]
+    tier, build_dir, log = sys.argv[1:4]
+    ctest_args = sys.argv[4:]
+    report = os.path.abspath(log.removesuffix(".log") + ".xml")
+    if os.path.exists(report):
+        os.remove(report)  # an earlier run's must not stand in for this one's
     started = time.monotonic()
     with open(log, "w") as out:
-        ctest = subprocess.run(["ctest", "--test-dir", build_dir, "--output-on-failure"] + sys.argv[3:],
-                               stdout=out, stderr=subprocess.STDOUT)
+        # The passed tests' output is kept whole, for their case counts.
+        ctest = subprocess.run(
+            ["ctest", "--test-dir", build_dir, "--output-on-failure", "--output-junit", report,
+             "--test-output-size-passed", "10000000", "--test-output-size-failed", "10000000"]
+            + ctest_args, stdout=out, stderr=subprocess.STDOUT)
     took = round(time.monotonic() - started)
-    with open(log, errors="replace") as f:
-        lines = f.read().splitlines()
+    labels = labels_of(build_dir, ctest_args)
+    try:
+        results = read_report(report)
+    except (OSError, ElementTree.ParseError):
+        results = {}
 
-    results = {m.group(1): m.group(2) for m in map(RESULT.match, lines) if m}
-    tiers = tiers_of(build_dir)
-    failed = {name for name, status in results.items() if status not in ("Passed", "Skipped")}
     order = []
-    for name in tiers:
-        for tier in tiers[name]:
-            if tier not in order:
-                order.append(tier)
-    for tier in order:
-        names = [n for n in tiers if tier in tiers[n]]
-        passed = sum(results.get(n) == "Passed" for n in names)
-        skipped = sum(results.get(n) == "Skipped" for n in names)
-        bad = [f"{n} ({results.get(n, 'not run')})" for n in names
-               if results.get(n) not in ("Passed", "Skipped")]
-        if tier == "set-up" and not bad:
-            continue
-        print(f"{tier + ' tests':20}{passed} of {len(names)} passed"
-              + (f", {skipped} skipped" if skipped else "")
-              + (", failed: " + ", ".join(bad) if bad else ""))
-    print(f"{'':20}({took} s; details in {log})")
+    for name in labels:
+        order += [label for label in labels[name] if label not in order]
+    for label in order:
+        line, failed = summary(label + " tests", [n for n in labels if label in labels[n]], results)
+        if label != "set-up" or failed:
+            print(line)
+    line, failed = summary(tier + " tier", list(labels), results)
+    print(f"{line}; {took} s; details in {log}")
 
-    for block in failed_outputs(lines, failed):
-        print("\n".join(block))
+    for name in failed:
+        result, output = results.get(name, ("Not Run", ""))
+        print(f"--- {name}: {result} ---\n{output.rstrip()}")
     if ctest.returncode and not failed:
         # ctest failed before or beside the tests (no tests, a bad argument).
-        print("\n".join(lines[-20:]))
+        with open(log, errors="replace") as f:
+            print("\n".join(f.read().splitlines()[-20:]))
     return ctest.returncode
 
 

@@ -1,9 +1,9 @@
 #include "dormel_app.h"
 
 #include <windows.h>
-#include <commctrl.h>
 
 #include "dormel_dlg.h"
+#include "frame/system_dlls.h"
 #include "single_instance.h"
 #include "start_preloader.h"
 #include "startup_marks.h"
@@ -23,7 +23,7 @@ BOOL CdormelApp::InitInstance() {
   if (!instance.IsFirst() && !SecondStartRuns(instance)) return FALSE;
   StartPreloading();
   INITCOMMONCONTROLSEX classes = {sizeof classes, ICC_WIN95_CLASSES};
-  InitCommonControlsEx(&classes);
+  late::InitCommonControlsEx(&classes);
   CWinApp::InitInstance();
 
   CdormelDlg dlg;

@@ -9,6 +9,7 @@
 #include "picture/picture_ex.h"
 #include "skin_background.h"
 #include "web/explorer.h"
+#include "win32/command_processor.h"
 #include "win32/listing_ports.h"
 #include "win32/resource_strings.h"
 #include "win32/win32_workspace.h"

@@ -3,8 +3,6 @@
 #include <windows.h>
 #include <winioctl.h>
 
-#include <cstdlib>
-
 std::vector<std::string> CWin32Drives::LogicalDriveRoots() {
   const DWORD needed = GetLogicalDriveStringsA(0, nullptr);
   if (needed == 0) return {};
@@ -48,5 +46,3 @@ std::optional<int> CWin32Drives::SystemDiskNumber() {
   if (length < 2 || length >= MAX_PATH) return std::nullopt;
   return DiskNumberOfDrive(std::string(windowsDir, 2) + "\\");
 }
-
-void CCommandProcessor::Run(const std::string& commandText) { std::system(commandText.c_str()); }

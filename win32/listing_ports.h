@@ -9,9 +9,3 @@ class CWin32Drives : public IDriveSource {
   std::optional<int> SystemDiskNumber() override;
   std::optional<int> DiskNumberOfDrive(const std::string& root) override;
 };
-
-// The command processor, through the C run time's system().
-class CCommandProcessor : public ICommandProcessor {
- public:
-  void Run(const std::string& commandText) override;
-};

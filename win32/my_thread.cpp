@@ -2,9 +2,8 @@
 
 #include <windows.h>
 
-
+#include "command_processor.h"
 #include "core/job_messages.h"
-#include "frame/system_dlls.h"
 #include "write_resource.h"
 
 void CMyThread::OnThreadMessage(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -15,24 +14,19 @@ void CMyThread::OnRunJob(WPARAM jobCode, LPARAM showState) {
   if (RunJob(*this, static_cast<int>(jobCode), static_cast<int>(showState))) PostQuitMessage(0);
 }
 
-bool CMyThread::WriteResourceToFile(const std::string& path, unsigned short id,
-                                    const char* type) {
-  return ::WriteResourceToFile(path, id, type);
+HeldFile CMyThread::HoldResourceFile(const std::string& path, unsigned short id,
+                                     const char* type) {
+  return ::HoldResourceFile(path, id, type);
 }
 
-bool CMyThread::RunScript(const std::string& path, int showState) {
-  SHELLEXECUTEINFOA info = {};
-  info.cbSize = sizeof info;
-  info.fMask = SEE_MASK_NOCLOSEPROCESS;
-  info.lpFile = path.c_str();
-  info.lpParameters = "";
-  info.nShow = showState;
-  if (!late::ShellExecuteExA(&info) || !info.hProcess) return false;
-  WaitForSingleObject(info.hProcess, INFINITE);
+// A job writes the disk: it is never ended from here, however long it takes.
+bool CMyThread::RunScript(const std::string& path, const std::string& workingDirectory,
+                          int showState) {
+  const CCommandProcess script("\"" + path + "\"", workingDirectory, showState);
+  if (!script.Process()) return false;
+  WaitForSingleObject(script.Process(), INFINITE);
   DWORD exitCode = 1;
-  const bool ended = GetExitCodeProcess(info.hProcess, &exitCode) != 0;
-  CloseHandle(info.hProcess);
-  return ended && exitCode == 0;
+  return GetExitCodeProcess(script.Process(), &exitCode) && exitCode == 0;
 }
 
 void CMyThread::SendJobDone(int jobCode, int outcome) {

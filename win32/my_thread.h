@@ -13,8 +13,9 @@ class CMyThread : public CWinThread, private IWorkerPorts {
  private:
   void OnRunJob(WPARAM jobCode, LPARAM showState);
 
-  bool WriteResourceToFile(const std::string& path, unsigned short id, const char* type) override;
-  bool RunScript(const std::string& path, int showState) override;
+  HeldFile HoldResourceFile(const std::string& path, unsigned short id, const char* type) override;
+  bool RunScript(const std::string& path, const std::string& workingDirectory,
+                 int showState) override;
   void SendJobDone(int jobCode, int outcome) override;
   void PostJobDone(int jobCode, int outcome) override;
 };

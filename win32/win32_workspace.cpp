@@ -6,6 +6,7 @@
 #include "frame/file.h"
 #include "frame/win_app.h"
 #include "frame/wnd.h"
+#include "held_file.h"
 #include "write_resource.h"
 
 std::string CWin32Workspace::QueryTempDir() {
@@ -19,17 +20,19 @@ bool CWin32Workspace::WriteResourceToFile(const std::string& path, unsigned shor
   return ::WriteResourceToFile(path, id, type);
 }
 
-bool CWin32Workspace::WriteScriptFile(const std::string& path, const std::string& text) {
-  try {
-    CFile file(path.c_str(), CFile::modeCreate | CFile::modeReadWrite);
-    file.Write(text.data(), static_cast<DWORD>(text.size()));
-    file.Close();
-    return true;
-  } catch (const CFileException& error) {
+HeldFile CWin32Workspace::HoldResourceFile(const std::string& path, unsigned short id,
+                                           const char* type) {
+  return ::HoldResourceFile(path, id, type);
+}
+
+HeldFile CWin32Workspace::WriteScriptFile(const std::string& path, const std::string& text) {
+  HeldFile held = CHeldFile::Hold(path, text.data(), static_cast<DWORD>(text.size()));
+  if (!held) {
+    const CFileException error(path, GetLastError());
     const CWnd* owner = AfxGetMainWnd();
     error.ReportError(owner ? owner->m_hWnd : nullptr, kMessageCaption);
-    return false;
   }
+  return held;
 }
 
 std::optional<std::vector<std::string>> CWin32Workspace::ReadTextLines(const std::string& path) {

@@ -6,7 +6,8 @@ class CWin32Workspace : public IWorkspace {
  public:
   std::string QueryTempDir() override;
   bool WriteResourceToFile(const std::string& path, unsigned short id, const char* type) override;
-  bool WriteScriptFile(const std::string& path, const std::string& text) override;
+  HeldFile HoldResourceFile(const std::string& path, unsigned short id, const char* type) override;
+  HeldFile WriteScriptFile(const std::string& path, const std::string& text) override;
   std::optional<std::vector<std::string>> ReadTextLines(const std::string& path) override;
   void RemoveFile(const std::string& path) override;
 };

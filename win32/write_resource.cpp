@@ -2,6 +2,7 @@
 
 #include "frame/file.h"
 #include "frame/resource_data.h"
+#include "held_file.h"
 
 bool WriteResourceToFile(const std::string& path, unsigned short id, const char* type) {
   ResourceData resource;
@@ -15,4 +16,10 @@ bool WriteResourceToFile(const std::string& path, unsigned short id, const char*
     return false;
   }
   return true;
+}
+
+HeldFile HoldResourceFile(const std::string& path, unsigned short id, const char* type) {
+  ResourceData resource;
+  if (!FindResourceData(type, id, resource)) return nullptr;
+  return CHeldFile::Hold(path, resource.bytes, resource.size);
 }

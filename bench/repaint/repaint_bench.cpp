@@ -7,7 +7,6 @@
 // Usage: repaint_bench.exe RUNS
 
 #include <windows.h>
-#include <commctrl.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -15,6 +14,7 @@
 #include <vector>
 
 #include "bench/median.h"
+#include "frame/system_dlls.h"
 #include "res/resource_ids.h"
 #include "ui/dormel_dlg.h"
 
@@ -84,7 +84,7 @@ void CALLBACK Measure(HWND, UINT, UINT_PTR timer, DWORD) {
 int main(int argc, char** argv) {
   if (argc > 1) g_runs = std::max(1, std::atoi(argv[1]));
   INITCOMMONCONTROLSEX classes = {sizeof classes, ICC_WIN95_CLASSES};
-  InitCommonControlsEx(&classes);
+  late::InitCommonControlsEx(&classes);
 
   CdormelDlg dialog;
   g_dialog = &dialog;

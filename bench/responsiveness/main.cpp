@@ -1,8 +1,10 @@
-// How fast the main window answers while a make runs: a WM_NULL round trip
-// to it every 20 ms, first while the program is idle (the baseline), then
-// during a make whose disk commands each take a while, until its final box
-// shows. Prints the median, 99th percentile and maximum of both, and the
-// ratio of the 99th percentiles last.
+// How fast the main window answers while a make runs and while the tool
+// lists the disks: a WM_NULL round trip to it every 20 ms, first while the
+// program is idle (the baseline), then during a make whose disk commands
+// each take a while, until its final box shows, then during a tool listing
+// that takes as long as one of them, until the list is filled. Prints the
+// median, 99th percentile and maximum of each, and the ratios of the 99th
+// percentiles last.
 // Usage: responsiveness_bench.exe PROGRAM.exe
 
 #include <windows.h>
@@ -11,12 +13,14 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "e2e_driver/dialog.h"
 #include "e2e_driver/driver_error.h"
 #include "e2e_driver/message_box.h"
 #include "e2e_driver/program_under_test.h"
+#include "e2e_driver/wait.h"
 #include "res/resource_ids.h"
 #include "tests/win32/support/wine_workspace.h"
 
@@ -34,10 +38,11 @@ double Milliseconds(LARGE_INTEGER from, LARGE_INTEGER to) {
          static_cast<double>(frequency.QuadPart);
 }
 
-// Round trips every interval until `done` holds; each in milliseconds.
+// Round trips every interval until `done` holds, one at least; each in
+// milliseconds.
 std::vector<double> Sample(HWND window, const std::function<bool()>& done) {
   std::vector<double> trips;
-  while (!done()) {
+  do {
     LARGE_INTEGER start, end;
     DWORD_PTR result = 0;
     QueryPerformanceCounter(&start);
@@ -46,7 +51,7 @@ std::vector<double> Sample(HWND window, const std::function<bool()>& done) {
     QueryPerformanceCounter(&end);
     trips.push_back(Milliseconds(start, end));
     Sleep(kIntervalMs);
-  }
+  } while (!done());
   return trips;
 }
 
@@ -88,14 +93,24 @@ int main(int argc, char** argv) {
     const e2e::MessageBoxWindow box = program.WaitForMessageBox();
     box.PostCommand(IDOK);
     box.WaitUntilGone();
+
+    main.ButtonItem(IDC_PORTABLE_DISK).Click();
+    e2e::WaitUntil([&] { return workspace.ToolLog().find("-l\n") != std::string::npos; },
+                   "the tool to list");
+    const std::vector<double> listing = Sample(
+        main.Handle(), [&] { return !main.ComboItem(IDC_TARGET_LIST).Entries().empty(); });
     main.PostCommand(IDCANCEL);
     program.WaitForExit();
 
     Report("idle:", idle);
     Report("during make:", making);
-    const double p99 = Percentile(making, 0.99);
-    std::printf("main window during a make: 99th percentile %.2f ms (goal < 50 ms), %.2f times the idle one\n",
-                p99, p99 / Percentile(idle, 0.99));
+    Report("listing:", listing);
+    const double idleP99 = Percentile(idle, 0.99);
+    for (const auto& [what, trips] : {std::pair{"a make", &making}, std::pair{"a listing", &listing}}) {
+      const double p99 = Percentile(*trips, 0.99);
+      std::printf("main window during %s: 99th percentile %.2f ms (goal < 50 ms), %.2f times the idle one\n",
+                  what, p99, p99 / idleP99);
+    }
     return 0;
   } catch (const e2e::DriverError& error) {
     std::fprintf(stderr, "%s\n", error.what());

@@ -172,8 +172,15 @@ int main(int argc, char** argv) {
   TimeToVisibleWindow(argv[2]);  // warm the file cache for both
   TimeToVisibleWindow(argv[3]);
   for (int i = 0; i < rounds; ++i) {
-    program.push_back(TimeToVisibleWindow(argv[2]));
-    baseline.push_back(TimeToVisibleWindow(argv[3]));
+    // A start right after another's end pays for Wine and the X server
+    // still tearing that one down: each round swaps which goes first.
+    if (i % 2 == 0) {
+      program.push_back(TimeToVisibleWindow(argv[2]));
+      baseline.push_back(TimeToVisibleWindow(argv[3]));
+    } else {
+      baseline.push_back(TimeToVisibleWindow(argv[3]));
+      program.push_back(TimeToVisibleWindow(argv[2]));
+    }
     if (program.back() < 0 || baseline.back() < 0) {
       std::fprintf(stderr, "a program showed no window\n");
       return 1;

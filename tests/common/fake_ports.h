@@ -6,9 +6,11 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "controller_ports.h"
@@ -57,6 +59,20 @@ class FakeStrings : public IStringTable {
   }
 };
 
+// A held file counts in `held` while it lives.
+class FakeHold : public IHeldFile {
+ public:
+  FakeHold(std::multiset<std::string>& held, std::string path)
+      : m_held(held), m_path(std::move(path)) {
+    m_held.insert(m_path);
+  }
+  ~FakeHold() override { m_held.erase(m_held.find(m_path)); }
+
+ private:
+  std::multiset<std::string>& m_held;
+  std::string m_path;
+};
+
 class FakeWorkspace : public IWorkspace {
  public:
   std::string QueryTempDir() override { return tempDir; }
@@ -64,10 +80,16 @@ class FakeWorkspace : public IWorkspace {
     files[path] = "resource " + std::to_string(id);
     return true;
   }
-  bool WriteScriptFile(const std::string& path, const std::string& text) override {
-    if (failScriptWrites) return false;
+  // Whatever the file held, it holds the resource now.
+  HeldFile HoldResourceFile(const std::string& path, unsigned short id, const char*) override {
+    if (failToolHolds) return nullptr;
+    files[path] = "resource " + std::to_string(id);
+    return std::make_unique<FakeHold>(held, path);
+  }
+  HeldFile WriteScriptFile(const std::string& path, const std::string& text) override {
+    if (failScriptWrites) return nullptr;
     files[path] = text;
-    return true;
+    return std::make_unique<FakeHold>(held, path);
   }
   // The listing file holds listingLines; any other file its content, cut
   // at each CR LF.
@@ -83,9 +105,13 @@ class FakeWorkspace : public IWorkspace {
     }
     return lines;
   }
-  void RemoveFile(const std::string& path) override { files.erase(path); }
+  // As on Windows, a held file cannot be deleted.
+  void RemoveFile(const std::string& path) override {
+    if (held.count(path) == 0) files.erase(path);
+  }
 
   bool Has(const std::string& name) const { return files.count(tempDir + name) != 0; }
+  bool IsHeld(const std::string& name) const { return held.count(tempDir + name) != 0; }
   std::string Content(const std::string& name) const {
     const auto file = files.find(tempDir + name);
     return file == files.end() ? "" : file->second;
@@ -94,7 +120,9 @@ class FakeWorkspace : public IWorkspace {
   std::string tempDir = "C:\\Temp\\";
   std::map<std::string, std::string> files;
   std::vector<std::string> listingLines;  // what a listing file holds
+  std::multiset<std::string> held;
   bool failScriptWrites = false;
+  bool failToolHolds = false;
 };
 
 class FakeWorkers : public IWorkerStarter {
@@ -143,22 +171,39 @@ class FakeDrives : public IDriveSource {
 
 // Running the listing command "creates" the listing file with the lines the
 // test gave, unless the tool is said to be missing, and the tool's reason
-// file when the test gave one.
+// file when the test gave one. The dialog answers while the command runs:
+// whileRunning stands for what the user does meanwhile.
 class FakeCommandProcessor : public ICommandProcessor {
  public:
   explicit FakeCommandProcessor(FakeWorkspace& workspace) : m_workspace(workspace) {}
-  void Run(const std::string& text) override {
+  CommandOutcome Run(const std::string& text, const std::string& workingDirectory,
+                     unsigned limitMs) override {
     commands.push_back(text);
-    if (!toolPresent) return;
-    m_workspace.files[m_workspace.tempDir + "config.ini"] = "listing";
-    if (reasonFile) m_workspace.files[m_workspace.tempDir + "fbinst.err"] = *reasonFile;
+    workingDirectories.push_back(workingDirectory);
+    limitsMs.push_back(limitMs);
+    toolHeldWhileRunning.push_back(m_workspace.IsHeld("fbinst.exe"));
+    if (toolPresent) {
+      m_workspace.files[m_workspace.tempDir + "config.ini"] = "listing";
+      if (reasonFile) m_workspace.files[m_workspace.tempDir + "fbinst.err"] = *reasonFile;
+    }
+    deepest = std::max(deepest, ++m_running);
+    if (whileRunning) std::exchange(whileRunning, nullptr)();
+    --m_running;
+    return outcome;
   }
   std::vector<std::string> commands;
+  std::vector<std::string> workingDirectories;
+  std::vector<unsigned> limitsMs;
+  std::vector<bool> toolHeldWhileRunning;
+  int deepest = 0;  // how many commands ran at once at most
   bool toolPresent = true;
   std::optional<std::string> reasonFile;
+  CommandOutcome outcome = CommandOutcome::kEnded;
+  std::function<void()> whileRunning;  // once, during the next command
 
  private:
   FakeWorkspace& m_workspace;
+  int m_running = 0;
 };
 
 // A controller wired to a fake of each of its ports.

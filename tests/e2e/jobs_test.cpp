@@ -126,18 +126,19 @@ TEST_F(ProgramTest, FailedJobsShowTheToolsReasonAndASuccessShowsNoOldOne) {
   Restore(kDriveH);
   EXPECT_EQ(AnswerMessageBox(), "恭喜您,还原成功!请弹出U盘重新插入即可!");
 
-  ASSERT_TRUE(CopyFileA(FAILING_TOOL, (m_workspace.TempDir() + "fbinst.exe").c_str(), FALSE));
+  const std::string image = m_workspace.DiskImage(1);
+  ASSERT_TRUE(SetFileAttributesA(image.c_str(), FILE_ATTRIBUTE_READONLY));  // write-protected
   SelectTarget(kDriveH);
   Click(IDC_START);
   m_program->WaitForDialog(kCaption).PostCommand(IDOK);
   EXPECT_EQ(AnswerMessageBox("message-make-failed-reason"),
             "制作失败!请确认U盘已正确连接,并以管理员身份运行本程序后重试!\r\n"
-            "原因:无法写入磁盘(format)");
+            "原因:磁盘 H: 写保护，不能写入");
   EXPECT_EQ(Status(), "U盘系统制作失败！");
   Restore(kDriveH);
   EXPECT_EQ(AnswerMessageBox(),
             "还原失败!请确认U盘已正确连接,并以管理员身份运行本程序后重试!\r\n"
-            "原因:无法写入磁盘(format)");
+            "原因:磁盘 H: 写保护，不能写入");
   EXPECT_FALSE(InTemp("fbinst.err"));
 }
 

@@ -27,7 +27,7 @@ void ProgramTest::Start(Environment environment) {
 
 void ProgramTest::Launch(Environment environment) {
   m_program = std::make_unique<e2e::ProgramUnderTest>(
-      e2e::ProgramStart{m_executable, "", std::move(environment)});
+      e2e::ProgramStart{m_executable, m_workingDirectory, std::move(environment)});
 }
 
 void ProgramTest::WaitForMain() {

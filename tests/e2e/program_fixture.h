@@ -65,6 +65,7 @@ class ProgramTest : public ::testing::Test {
   void WaitForEnd();
 
   std::string m_executable;
+  std::string m_workingDirectory;  // empty: the test's own
   WineWorkspace m_workspace;
   std::unique_ptr<e2e::ProgramUnderTest> m_program;
   std::unique_ptr<e2e::Dialog> m_main;

@@ -16,9 +16,9 @@ const std::string kEndQuestion =
 const std::string kHddScriptOnH =
     "@echo off\r\n"
     "path=C:\\Temp\\\r\n"
-    "fbinst H: format --extended 105m --force --fat32 --align --primary 8m\r\n"
-    "fbinst H: load \"C:\\Temp\\vesk.fba\"\r\n"
-    "fbinst H: pack\r\n"
+    "\"C:\\Temp\\fbinst.exe\" H: format --extended 105m --force --fat32 --align --primary 8m\r\n"
+    "\"C:\\Temp\\fbinst.exe\" H: load \"C:\\Temp\\vesk.fba\"\r\n"
+    "\"C:\\Temp\\fbinst.exe\" H: pack\r\n"
     "exit";
 
 }  // namespace
@@ -77,7 +77,7 @@ TEST_F(ControllerTest, RestoreJobKeepsItsScriptUntilTheBoxIsClosed) {
   EXPECT_EQ(TakeEvents(), (Events{kRestoreQuestionOnH, "status:正在还原U盘请等待....",
                                   "animation:start", "worker:20"}));
   EXPECT_EQ(workspace.Content("destro.bat"),
-            "@echo off\r\npath=C:\\Temp\\\r\nfbinst H: format --raw --force");
+            "@echo off\r\npath=C:\\Temp\\\r\n\"C:\\Temp\\fbinst.exe\" H: format --raw --force");
   EXPECT_FALSE(workspace.Has("vesk.fba"));
 
   bool scriptThereWhileBoxShown = false;
@@ -179,7 +179,7 @@ TEST_F(ControllerTest, SelectionIsSpentByAMakeButNotByARestore) {
   controller.OnBnClickedStart();
   EXPECT_EQ(TakeEvents(), Events{"confirm"});
   controller.OnMakeConfirmed();
-  EXPECT_NE(workspace.Content("command.bat").find("fbinst J: pack"), std::string::npos)
+  EXPECT_NE(workspace.Content("command.bat").find("fbinst.exe\" J: pack"), std::string::npos)
       << "the second make names the second target";
 }
 
@@ -231,6 +231,45 @@ TEST_F(ControllerTest, ScriptThatCannotBeWrittenStartsNoJob) {
   EXPECT_EQ(TakeEvents(), (Events{kRestoreQuestionOnH, "status:正在还原U盘请等待....",
                                   "animation:start", "animation:stop", "status:"}));
   EXPECT_TRUE(workers.started.empty());
+  EXPECT_TRUE(workspace.held.empty()) << "the tool is let go again";
+}
+
+// Nothing can be put in place of a job's tool, its script or the chosen
+// disk's record while it runs: each is held from the moment it is written
+// until the job has ended, and a tool that is not the program's own is
+// written again first.
+TEST_F(ControllerTest, JobHoldsItsToolAndScriptUntilItHasEnded) {
+  StartUp();
+  workspace.files[workspace.tempDir + "fbinst.exe"] = "changed since the start";
+  MakeOn(kDriveH);
+  EXPECT_EQ(workspace.Content("fbinst.exe"), "resource 133");
+  EXPECT_TRUE(workspace.IsHeld("fbinst.exe") && workspace.IsHeld("command.bat") &&
+              workspace.IsHeld("fbinst.dsk"));
+  controller.OnJobDone(JOB_MAKE, JOB_SUCCEEDED);
+  EXPECT_TRUE(workspace.held.empty());
+  EXPECT_FALSE(workspace.Has("command.bat") || workspace.Has("fbinst.dsk"));
+
+  workspace.files[workspace.tempDir + "fbinst.exe"] = "changed between the jobs";
+  Select(kDriveH);
+  controller.OnBnClickedRestore();
+  EXPECT_EQ(workspace.Content("fbinst.exe"), "resource 133");
+  EXPECT_TRUE(workspace.IsHeld("fbinst.exe") && workspace.IsHeld("destro.bat") &&
+              workspace.IsHeld("fbinst.dsk"));
+  controller.OnJobDone(JOB_RESTORE, JOB_SUCCEEDED);
+  EXPECT_TRUE(workspace.held.empty());
+  EXPECT_FALSE(workspace.Has("destro.bat") || workspace.Has("fbinst.dsk"));
+}
+
+TEST_F(ControllerTest, ToolThatCannotBeMadeSureStartsNoJob) {
+  StartUp();
+  workspace.failToolHolds = true;
+  MakeOn(kDriveH);
+  Select(kDriveH);
+  controller.OnBnClickedRestore();
+  const std::string refusal = std::string("message:") + kTextToolUnavailable;
+  EXPECT_EQ(TakeEvents(), (Events{"confirm", refusal, kRestoreQuestionOnH, refusal}));
+  EXPECT_TRUE(workers.started.empty());
+  EXPECT_FALSE(workspace.Has("command.bat") || workspace.Has("destro.bat"));
 }
 
 TEST_F(ControllerTest, OnlyTheCloseRequestRemovesTheTool) {

@@ -6,50 +6,57 @@
 
 namespace {
 
-// The lines of a make script around its token and temp directory.
-std::string MakeScript(const std::string& path, const std::string& token,
-                       const std::string& archive, const std::string& zip = "") {
-  return "@echo off\r\npath=" + path + "\r\nfbinst " + token +
-         " format --extended 105m --force" + zip + " --fat32 --align --primary 8m\r\nfbinst " +
-         token + " load \"" + archive + "\"\r\nfbinst " + token + " pack\r\nexit";
+// The lines of the scripts around their token and temp directory: the
+// directory as the path line holds it (outside quotes), and as the tool and
+// archive paths hold it (inside quotes).
+std::string MakeScript(const std::string& pathLine, const std::string& quotedDir,
+                       const std::string& token, const std::string& zip = "") {
+  const std::string tool = "\"" + quotedDir + "fbinst.exe\" " + token;
+  return "@echo off\r\npath=" + pathLine + "\r\n" + tool + " format --extended 105m --force" +
+         zip + " --fat32 --align --primary 8m\r\n" + tool + " load \"" + quotedDir +
+         "vesk.fba\"\r\n" + tool + " pack\r\nexit";
+}
+
+std::string RestoreScript(const std::string& pathLine, const std::string& quotedDir,
+                          const std::string& token) {
+  return "@echo off\r\npath=" + pathLine + "\r\n\"" + quotedDir + "fbinst.exe\" " + token +
+         " format --raw --force";
 }
 
 }  // namespace
 
 TEST(JobScript, MakeAndRestoreScriptsAreComposedByteForByte) {
   EXPECT_EQ(ComposeMakeScript(MAKE_HDD_TEMPLATE, "H:", "C:\\Temp\\"),
-            MakeScript("C:\\Temp\\", "H:", "C:\\Temp\\vesk.fba"));
+            MakeScript("C:\\Temp\\", "C:\\Temp\\", "H:"));
   EXPECT_EQ(ComposeMakeScript(MAKE_ZIP_TEMPLATE, "(hd1)", "C:\\Temp\\"),
-            MakeScript("C:\\Temp\\", "(hd1)", "C:\\Temp\\vesk.fba", " --zip"));
+            MakeScript("C:\\Temp\\", "C:\\Temp\\", "(hd1)", " --zip"));
   EXPECT_EQ(ComposeRestoreScript(RESTORE_TEMPLATE, "(hd12)", "C:\\Temp\\"),
-            "@echo off\r\npath=C:\\Temp\\\r\nfbinst (hd12) format --raw --force");
+            RestoreScript("C:\\Temp\\", "C:\\Temp\\", "(hd12)"));
 }
 
 TEST(JobScript, TempDirInCodePage936IsKeptByteForByte) {
   // Double-byte characters whose trail bytes look like '\', '|' and '^'.
   const std::string tempDir = "C:\\\xB1\xED\x81\x5C\xB1\x7C\xB0\x5E\\Temp\\";
-  EXPECT_EQ(ComposeMakeScript(MAKE_HDD_TEMPLATE, "H:", tempDir),
-            MakeScript(tempDir, "H:", tempDir + "vesk.fba"));
+  EXPECT_EQ(ComposeMakeScript(MAKE_HDD_TEMPLATE, "H:", tempDir), MakeScript(tempDir, tempDir, "H:"));
 }
 
 TEST(JobScript, SpecialCharactersOfTheTempDirReachTheToolUnchanged) {
   struct Case {
-    std::string tempDir, pathLine, archive;
+    std::string tempDir, pathLine, quotedDir;
   };
   const Case cases[] = {
-      {"C:\\A&B\\", "C:\\A^&B\\", "C:\\A&B\\vesk.fba"},
-      {"C:\\50%x%\\", "C:\\50%%x%%\\", "C:\\50%%x%%\\vesk.fba"},
-      {"C:\\a^b|c<d>e\\", "C:\\a^^b^|c^<d^>e\\", "C:\\a^b|c<d>e\\vesk.fba"},
-      {"C:\\wow!\\", "C:\\wow!\\", "C:\\wow!\\vesk.fba"},
-      {"C:\\data.fba\\pathload\\", "C:\\data.fba\\pathload\\",
-       "C:\\data.fba\\pathload\\vesk.fba"},
+      {"C:\\A&B\\", "C:\\A^&B\\", "C:\\A&B\\"},
+      {"C:\\50%x%\\", "C:\\50%%x%%\\", "C:\\50%%x%%\\"},
+      {"C:\\a^b|c<d>e\\", "C:\\a^^b^|c^<d^>e\\", "C:\\a^b|c<d>e\\"},
+      {"C:\\wow!\\", "C:\\wow!\\", "C:\\wow!\\"},
+      {"C:\\data.fba\\pathload\\", "C:\\data.fba\\pathload\\", "C:\\data.fba\\pathload\\"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ComposeMakeScript(MAKE_HDD_TEMPLATE, "H:", c.tempDir),
-              MakeScript(c.pathLine, "H:", c.archive))
+              MakeScript(c.pathLine, c.quotedDir, "H:"))
         << c.tempDir;
     EXPECT_EQ(ComposeRestoreScript(RESTORE_TEMPLATE, "H:", c.tempDir),
-              "@echo off\r\npath=" + c.pathLine + "\r\nfbinst H: format --raw --force")
+              RestoreScript(c.pathLine, c.quotedDir, "H:"))
         << c.tempDir;
   }
 }

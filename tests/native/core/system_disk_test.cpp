@@ -53,7 +53,7 @@ TEST_F(SystemDiskTest, OtherDisksStayTargets) {
   const auto events = TryMake("(hd1): 2097152 (1g) *");
   EXPECT_EQ(events.front(), "confirm");
   ASSERT_EQ(workers.started.size(), 1u);
-  EXPECT_NE(workspace.Content("command.bat").find("fbinst (hd1) format"), std::string::npos);
+  EXPECT_NE(workspace.Content("command.bat").find("fbinst.exe\" (hd1) format"), std::string::npos);
 }
 
 TEST_F(SystemDiskTest, AnUnknownSystemDiskRefusesNothing) {

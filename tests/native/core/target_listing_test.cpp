@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "controller_fixture.h"
+#include "texts.h"
 
 using Entries = std::multiset<std::string>;
 
@@ -15,7 +16,7 @@ TEST_F(ControllerTest, DriveListHoldsRemovableDrivesButNeverA) {
 TEST_F(ControllerTest, DriveEntryGivesItsLetterAsToken) {
   StartUp();
   MakeOn("H:(USB可移动存储设备)");
-  EXPECT_NE(workspace.Content("command.bat").find("fbinst H: format"), std::string::npos);
+  EXPECT_NE(workspace.Content("command.bat").find("fbinst.exe\" H: format"), std::string::npos);
 }
 
 TEST_F(ControllerTest, ToolListingFillsTheListAndLeavesNoListingFile) {
@@ -23,7 +24,8 @@ TEST_F(ControllerTest, ToolListingFillsTheListAndLeavesNoListingFile) {
   StartUp();
   SwitchToolDisks(true);
   ASSERT_EQ(commands.commands.size(), 1u);
-  EXPECT_EQ(commands.commands[0], "\"\"C:\\Temp\\fbinst\" -l>\"C:\\Temp\\config.ini\"\"");
+  EXPECT_EQ(commands.commands[0], "\"C:\\Temp\\fbinst.exe\" -l>\"C:\\Temp\\config.ini\"");
+  EXPECT_EQ(commands.workingDirectories[0], "C:\\Temp\\");
   EXPECT_EQ(targetList.entries, (Entries{"", "(hd0): 41943040 (20g)", "(hd1): 2097152 (1g) *"}));
   EXPECT_FALSE(workspace.Has("config.ini"));
   EXPECT_EQ(targetList.prompt, "请选择USB可移动磁盘");
@@ -41,6 +43,65 @@ TEST_F(ControllerTest, MissingListingFileLeavesAnEmptyListWithItsPrompt) {
   EXPECT_TRUE(targetList.entries.empty());
   EXPECT_EQ(targetList.prompt, "请选择USB可移动磁盘");
   EXPECT_TRUE(view.events.empty()) << "no message for a missing listing";
+}
+
+// The listing runs the tool with the same rights as a job does.
+TEST_F(ControllerTest, ToolListingRunsTheProgramsOwnToolHeld) {
+  StartUp();
+  workspace.files[workspace.tempDir + "fbinst.exe"] = "changed since the start";
+  SwitchToolDisks(true);
+  EXPECT_EQ(commands.toolHeldWhileRunning, std::vector<bool>{true});
+  EXPECT_EQ(workspace.Content("fbinst.exe"), "resource 133");
+  EXPECT_TRUE(workspace.held.empty()) << "let go after the listing";
+
+  workspace.failToolHolds = true;
+  controller.OnBnClickedRefresh();
+  EXPECT_EQ(commands.commands.size(), 1u) << "no listing without the program's own tool";
+  EXPECT_TRUE(targetList.entries.empty());
+}
+
+TEST_F(ControllerTest, ListingEndedAtItsTimeLimitSaysSoInPlaceOfDisks) {
+  workspace.listingLines = {"(hd1): 2097152 (1g)"};  // what the tool printed before it hung
+  commands.outcome = CommandOutcome::kEndedAtLimit;
+  StartUp();
+  SwitchToolDisks(true);
+  EXPECT_GT(commands.limitsMs.at(0), 0u);
+  EXPECT_EQ(targetList.entries, Entries{kEntryListingTimedOut});
+  EXPECT_FALSE(workspace.Has("config.ini"));
+  Select(kEntryListingTimedOut);
+  controller.OnBnClickedStart();
+  EXPECT_EQ(TakeEvents(), std::vector<std::string>{"message:请选择USB可移动磁盘!"})
+      << "the entry names no disk";
+}
+
+// The dialog answers while the tool lists: whatever the user does
+// meanwhile, one listing runs at a time and the list ends as asked last.
+TEST_F(ControllerTest, WhileTheToolListsNothingIsSelectedAndAnotherListingWaits) {
+  workspace.listingLines = {"(hd1): 2097152 (1g)"};
+  StartUp();
+  SwitchToolDisks(true);
+  Select("(hd1): 2097152 (1g)");
+  commands.whileRunning = [&] {
+    controller.OnBnClickedStart();
+    controller.OnBnClickedRefresh();
+  };
+  controller.OnBnClickedRefresh();
+  EXPECT_EQ(TakeEvents(), std::vector<std::string>{"message:请选择USB可移动磁盘!"});
+  EXPECT_EQ(commands.commands.size(), 3u) << "the listing asked for meanwhile ran afterwards";
+  EXPECT_EQ(commands.deepest, 1);
+  EXPECT_EQ(targetList.entries, Entries{"(hd1): 2097152 (1g)"});
+  EXPECT_FALSE(workspace.Has("config.ini"));
+}
+
+TEST_F(ControllerTest, DriveListingAskedForWhileTheToolListsTakesTheListOver) {
+  workspace.listingLines = {"(hd1): 2097152 (1g)"};
+  StartUp();
+  commands.whileRunning = [&] { SwitchToolDisks(false); };
+  SwitchToolDisks(true);
+  EXPECT_EQ(targetList.entries, Entries{"H:(USB可移动存储设备)"});
+  Select("H:(USB可移动存储设备)");
+  controller.OnBnClickedRestore();
+  EXPECT_NE(workspace.Content("destro.bat").find("fbinst.exe\" H: format"), std::string::npos);
 }
 
 // Without administrator rights the tool may open no disk: the list says so
@@ -72,7 +133,7 @@ TEST_F(ControllerTest, ToolDiskTokenIsTheWholeDiskName) {
   for (const auto& [entry, token] : std::vector<std::pair<std::string, std::string>>{
            {"(hd1): 2097152 (1g)", "(hd1)"}, {"(hd12): 2097152 (1g) *", "(hd12)"}}) {
     MakeOn(entry);
-    EXPECT_NE(workspace.Content("command.bat").find("fbinst " + token + " pack"),
+    EXPECT_NE(workspace.Content("command.bat").find("fbinst.exe\" " + token + " pack"),
               std::string::npos)
         << entry;
     controller.OnJobDone(JOB_MAKE, JOB_SUCCEEDED);
@@ -96,7 +157,7 @@ TEST_F(ControllerTest, EntriesThatNameNoDiskMakeNoTarget) {
   Select("garbage");
   controller.OnBnClickedStart();
   controller.OnMakeConfirmed();
-  EXPECT_NE(workspace.Content("command.bat").find("fbinst (hd2) pack"), std::string::npos)
+  EXPECT_NE(workspace.Content("command.bat").find("fbinst.exe\" (hd2) pack"), std::string::npos)
       << "an entry naming no disk leaves the earlier selection in place";
 }
 
@@ -128,5 +189,5 @@ TEST_F(ControllerTest, EachListModeKeepsItsOwnToken) {
   EXPECT_EQ(TakeEvents(), std::vector<std::string>{"message:请选择USB可移动磁盘!"});
   Select("(hd3): 2097152 (1g)");
   controller.OnBnClickedRestore();
-  EXPECT_NE(workspace.Content("destro.bat").find("fbinst (hd3) format"), std::string::npos);
+  EXPECT_NE(workspace.Content("destro.bat").find("fbinst.exe\" (hd3) format"), std::string::npos);
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -9,14 +10,29 @@
 
 namespace {
 
+using Calls = std::vector<std::string>;
+
+// Records its release among the calls.
+class RecordedHold : public IHeldFile {
+ public:
+  RecordedHold(Calls& calls, std::string path) : m_calls(calls), m_path(std::move(path)) {}
+  ~RecordedHold() override { m_calls.push_back("release " + m_path); }
+
+ private:
+  Calls& m_calls;
+  std::string m_path;
+};
+
 class FakeWorkerPorts : public IWorkerPorts {
  public:
-  bool WriteResourceToFile(const std::string& path, unsigned short id, const char* type) override {
-    calls.push_back("write " + path + " " + type + " " + std::to_string(id));
-    return archiveWritable;
+  HeldFile HoldResourceFile(const std::string& path, unsigned short id, const char* type) override {
+    calls.push_back("hold " + path + " " + type + " " + std::to_string(id));
+    if (!archiveWritable) return nullptr;
+    return std::make_unique<RecordedHold>(calls, path);
   }
-  bool RunScript(const std::string& path, int showState) override {
-    calls.push_back("run " + path + " " + std::to_string(showState));
+  bool RunScript(const std::string& path, const std::string& workingDirectory,
+                 int showState) override {
+    calls.push_back("run " + path + " in " + workingDirectory + " " + std::to_string(showState));
     return scriptSucceeds;
   }
   void SendJobDone(int code, int outcome) override {
@@ -25,12 +41,10 @@ class FakeWorkerPorts : public IWorkerPorts {
   void PostJobDone(int code, int outcome) override {
     calls.push_back("post " + std::to_string(code) + " " + std::to_string(outcome));
   }
-  std::vector<std::string> calls;
+  Calls calls;
   bool archiveWritable = true;
   bool scriptSucceeds = true;
 };
-
-using Calls = std::vector<std::string>;
 
 }  // namespace
 
@@ -40,10 +54,12 @@ class WorkerJob : public ::testing::Test {
   FakeWorkerPorts ports;
 };
 
-TEST_F(WorkerJob, MakeWritesTheArchiveRunsTheScriptAndSendsItsOutcome) {
+// The controller deletes the archive once the report is handled: it is let
+// go when the script has ended, before the report.
+TEST_F(WorkerJob, MakeHoldsTheArchiveWhileTheScriptRunsAndSendsItsOutcome) {
   EXPECT_TRUE(RunJob(ports, JOB_MAKE, 0)) << "reported";
-  EXPECT_EQ(ports.calls, (Calls{"write C:\\T\\vesk.fba EXE 134", "run C:\\T\\command.bat 0",
-                                "send 10 0"}));
+  EXPECT_EQ(ports.calls, (Calls{"hold C:\\T\\vesk.fba EXE 134", "run C:\\T\\command.bat in C:\\T\\ 0",
+                                "release C:\\T\\vesk.fba", "send 10 0"}));
   ports.calls.clear();
   ports.scriptSucceeds = false;
   RunJob(ports, JOB_MAKE, 0);
@@ -53,16 +69,16 @@ TEST_F(WorkerJob, MakeWritesTheArchiveRunsTheScriptAndSendsItsOutcome) {
 TEST_F(WorkerJob, MakeWithoutTheWholeArchiveLeavesTheDiskAlone) {
   ports.archiveWritable = false;
   RunJob(ports, JOB_MAKE, 0);
-  EXPECT_EQ(ports.calls, (Calls{"write C:\\T\\vesk.fba EXE 134", "send 10 1"}));
+  EXPECT_EQ(ports.calls, (Calls{"hold C:\\T\\vesk.fba EXE 134", "send 10 1"}));
 }
 
 TEST_F(WorkerJob, RestoreRunsItsScriptAndPostsItsOutcome) {
   EXPECT_TRUE(RunJob(ports, JOB_RESTORE, 0)) << "reported";
-  EXPECT_EQ(ports.calls, (Calls{"run C:\\T\\destro.bat 0", "post 20 0"}));
+  EXPECT_EQ(ports.calls, (Calls{"run C:\\T\\destro.bat in C:\\T\\ 0", "post 20 0"}));
   ports.calls.clear();
   ports.scriptSucceeds = false;
   RunJob(ports, JOB_RESTORE, 5);
-  EXPECT_EQ(ports.calls, (Calls{"run C:\\T\\destro.bat 5", "post 20 1"}));
+  EXPECT_EQ(ports.calls, (Calls{"run C:\\T\\destro.bat in C:\\T\\ 5", "post 20 1"}));
 }
 
 TEST_F(WorkerJob, UnknownJobCodeDoesNothing) {

@@ -13,6 +13,7 @@
 #include "job_window.h"
 #include "tests/common/fake_ports.h"
 #include "tests/win32/support/wine_workspace.h"
+#include "win32/command_processor.h"
 #include "win32/listing_ports.h"
 #include "win32/my_thread.h"
 #include "win32/resource_strings.h"
@@ -133,9 +134,9 @@ TEST_P(Jobs, RestoreOfADiskTheToolRefusesIsReportedAsFailed) {
 }
 
 // The make script ends with a bare "exit", whose exit code is 0 although
-// every command of the tool failed: the tool's reason file tells.
+// the tool refused the disk: the tool's reason file tells.
 TEST_P(Jobs, MakeWhoseToolFailsShowsTheToolsFirstReason) {
-  ASSERT_TRUE(CopyFileA(FAILING_TOOL, (m_workspace.TempDir() + "fbinst.exe").c_str(), FALSE));
+  ASSERT_TRUE(SetFileAttributesA(m_workspace.DiskImage(1).c_str(), FILE_ATTRIBUTE_READONLY));
   Select(kDriveH);
   controller.OnBnClickedStart();
   controller.OnMakeConfirmed();
@@ -143,8 +144,19 @@ TEST_P(Jobs, MakeWhoseToolFailsShowsTheToolsFirstReason) {
   EXPECT_EQ(report.outcome, JOB_SUCCEEDED) << "the script's exit code hides the failure";
   EXPECT_EQ(view.events.back(),
             "message:制作失败!请确认U盘已正确连接,并以管理员身份运行本程序后重试!\r\n"
-            "原因:无法写入磁盘(format)");
+            "原因:磁盘 H: 写保护，不能写入");
   EXPECT_FALSE(m_workspace.Exists("fbinst.err"));
+}
+
+// Changed while no job ran, the tool is written again before a job runs it.
+TEST_P(Jobs, ToolChangedBeforeAJobIsTheProgramsOwnAgainWhenItRuns) {
+  ASSERT_TRUE(CopyFileA(FAILING_TOOL, (m_workspace.TempDir() + "fbinst.exe").c_str(), FALSE));
+  Select(kDriveH);
+  controller.OnBnClickedRestore();
+  const JobReport report = RunToReport();
+  EXPECT_EQ(report.outcome, JOB_SUCCEEDED);
+  EXPECT_EQ(m_workspace.ToolLog(), "H: format --raw --force\n");
+  EXPECT_TRUE(SameFileContent(m_workspace.TempDir() + "fbinst.exe", TOOL_INPUT));
 }
 
 TEST_P(Jobs, WorkerIgnoresUnknownJobsAndEndsAfterItsReport) {

@@ -9,6 +9,7 @@
 #include "core/preparation_controller.h"
 #include "tests/common/fake_ports.h"
 #include "tests/win32/support/wine_workspace.h"
+#include "win32/command_processor.h"
 #include "win32/listing_ports.h"
 #include "win32/resource_strings.h"
 #include "win32/win32_workspace.h"
@@ -67,11 +68,11 @@ TEST_P(Listing, ToolModeListsEveryDiskAndLeavesNoListingFile) {
   EXPECT_FALSE(m_workspace.Exists("config.ini"));
 }
 
-TEST_P(Listing, MissingToolLeavesTheListEmpty) {
-  DeleteFileA((m_workspace.TempDir() + "fbinst.exe").c_str());
+TEST_P(Listing, ToolGoneSinceTheStartIsWrittenAgainFirst) {
+  ASSERT_TRUE(DeleteFileA((m_workspace.TempDir() + "fbinst.exe").c_str()));
   SwitchToolDisks(true);
-  EXPECT_TRUE(targetList.entries.empty());
-  EXPECT_EQ(targetList.prompt, "请选择USB可移动磁盘");
+  EXPECT_EQ(targetList.entries.size(), 2u);
+  EXPECT_TRUE(SameFileContent(m_workspace.TempDir() + "fbinst.exe", TOOL_INPUT));
   EXPECT_FALSE(m_workspace.Exists("config.ini"));
 }
 

@@ -19,14 +19,16 @@ TEST(StringTable, TextsComeInCodePage936) {
             "\xBE\xDF(&A)...");
   EXPECT_EQ(strings.LoadText(IDS_MAKE_HDD_TEMPLATE),
             "@echo off\r\npath=pathload\r\n"
-            "fbinst (hdx) format --extended 105m --force --fat32 --align --primary 8m\r\n"
-            "fbinst (hdx) load \"data.fba\"\r\nfbinst (hdx) pack\r\nexit");
+            "\"pathloadfbinst.exe\" (hdx) format --extended 105m --force --fat32 --align --primary 8m\r\n"
+            "\"pathloadfbinst.exe\" (hdx) load \"data.fba\"\r\n"
+            "\"pathloadfbinst.exe\" (hdx) pack\r\nexit");
   EXPECT_EQ(strings.LoadText(IDS_MAKE_ZIP_TEMPLATE),
             "@echo off\r\npath=pathload\r\n"
-            "fbinst (hdx) format --extended 105m --force --zip --fat32 --align --primary 8m\r\n"
-            "fbinst (hdx) load \"data.fba\"\r\nfbinst (hdx) pack\r\nexit");
+            "\"pathloadfbinst.exe\" (hdx) format --extended 105m --force --zip --fat32 --align --primary 8m\r\n"
+            "\"pathloadfbinst.exe\" (hdx) load \"data.fba\"\r\n"
+            "\"pathloadfbinst.exe\" (hdx) pack\r\nexit");
   EXPECT_EQ(strings.LoadText(IDS_RESTORE_TEMPLATE),
-            "@echo off\r\npath=pathload\r\nfbinst (hdx) format --raw --force");
+            "@echo off\r\npath=pathload\r\n\"pathloadfbinst.exe\" (hdx) format --raw --force");
   EXPECT_EQ(strings.LoadText(102), "") << "102 names dialogs, not a string";
 }
 

@@ -27,6 +27,7 @@ void RemoveTree(const std::string& dir) {
       if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
         RemoveTree(dir + name + "\\");
       } else {
+        SetFileAttributesA((dir + name).c_str(), FILE_ATTRIBUTE_NORMAL);  // a write-protected image
         DeleteFileA((dir + name).c_str());
       }
     } while (FindNextFileA(search, &found));
