@@ -1,6 +1,7 @@
 # The project's habits. Every target first installs what is missing.
 #   make run    build, then start the program under Wine
 #   make boot-demo  boot the disk H: of make run in QEMU; the program makes a blank one first
+#                   (FIRMWARE=uefi or FIRMWARE=secure-boot: under UEFI)
 #   make test   build both, run every test tier (make test-native, test-win32,
 #               test-fuzz: one tier)
 #   make build  the native and the Windows build
@@ -88,7 +89,8 @@ run: dist
 
 # A blank demonstration disk is first made bootable by the program itself.
 boot-demo: dist
-	@/usr/bin/python3 scripts/boot-demo.py $(WIN32_DIR) dist/OrnakUSB.exe
+	@/usr/bin/python3 scripts/boot-demo.py $(WIN32_DIR) dist/OrnakUSB.exe \
+	  $(if $(FIRMWARE),--firmware $(FIRMWARE))
 
 # The figures depend on the machine: each run says what it ran on.
 bench: build dist
@@ -98,6 +100,8 @@ bench: build dist
 	@/usr/bin/python3 bench/fbinst/stick_bench.py $(NATIVE_DIR) 5
 	@/usr/bin/python3 bench/fbinst/stick_bench.py $(NATIVE_DIR) 15 $(NATIVE_DIR)/payloads/boot-archive.fba
 	@/usr/bin/python3 bench/boot/boot_to_menu.py $(NATIVE_DIR) $(WIN32_DIR)
+	@/usr/bin/python3 bench/boot/iso_submenu.py $(NATIVE_DIR)
+	@/usr/bin/python3 bench/boot/iso_submenu.py $(NATIVE_DIR) 7 secure-boot
 	@scripts/bench-archive-write.sh $(WIN32_DIR)
 	@scripts/bench-startup.sh $(WIN32_DIR) dist/OrnakUSB.exe
 	@scripts/bench-update-startup.sh $(WIN32_DIR)

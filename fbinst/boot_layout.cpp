@@ -16,8 +16,10 @@ Status ReadBootLayout(IDisk& disk, BootLayoutState& state) {
   Sector record{};
   std::copy_n(sectors + kSectorSize, kSectorSize, record.begin());
   const auto decoded = DecodeLayoutRecord(record);
+  const PartitionEntry esp = PartitionAt(state.mbr, 1);
   if (!decoded || !HasBootSignature(state.mbr) || decoded->dataLba != kBootLayoutDataLba ||
-      FirstPartition(state.mbr).lba != decoded->dataLba)
+      FirstPartition(state.mbr).lba != decoded->dataLba || esp.type != kEfiSystemPartitionType ||
+      esp.lba != kEspArea.lba || esp.sectors != kEspArea.sectors)
     return none;
   state.record = *decoded;
   return Status::Ok();

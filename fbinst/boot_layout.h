@@ -4,9 +4,9 @@
 #include "mbr.h"
 
 // What load and pack find on a disk, and whether it carries our boot
-// layout: a valid layout record at LBA 1 and an MBR whose partition still
-// starts where the record says (a table rewritten since by another tool
-// means the layout is gone).
+// layout: a valid layout record at LBA 1 and an MBR whose data partition
+// still starts where the record says, followed by the EFI system partition
+// (a table rewritten since by another tool means the layout is gone).
 namespace fbinst {
 
 struct BootLayoutState {

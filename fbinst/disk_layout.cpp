@@ -22,6 +22,7 @@ bool PlanData(std::uint64_t diskSectors, LayoutKind kind, DiskLayout& layout) {
   layout.kind = kind;
   layout.geometry = GeometryOf(kind);
   layout.data = data;
+  layout.esp = kind == LayoutKind::kPlain ? Fat16Params{} : EspVolume();
   return true;
 }
 
@@ -30,6 +31,12 @@ std::string MiB(std::uint64_t sectors) {
 }
 
 }  // namespace
+
+Fat16Params EspVolume() {
+  Fat16Params volume;
+  PlanFat16(kEspArea.lba, static_cast<std::uint32_t>(kEspArea.sectors), volume);  // 32 MiB: FAT16
+  return volume;
+}
 
 Geometry GeometryOf(LayoutKind kind) {
   return kind == LayoutKind::kUsbZip ? kZipGeometry : kHardDiskGeometry;

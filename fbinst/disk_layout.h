@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 
+#include "fat16_volume.h"
 #include "fat32_params.h"
 #include "geometry.h"
 #include "status.h"
@@ -26,6 +27,10 @@ constexpr Area kBookkeeping{2, kSectorsPerMiB - 2};
 constexpr Area kPrimaryArea{kSectorsPerMiB, 8 * kSectorsPerMiB};
 constexpr Area kExtendedArea{kPrimaryArea.EndLba(), 105 * kSectorsPerMiB};
 constexpr std::uint64_t kBootLayoutDataLba = kExtendedArea.EndLba();  // 114 MiB
+// The EFI system partition: the extended area's last 32 MiB, right before
+// the data partition. The boot files' tar fills the extended area before it.
+constexpr Area kEspArea{kBootLayoutDataLba - 32 * kSectorsPerMiB, 32 * kSectorsPerMiB};
+constexpr Area kBootFilesArea{kExtendedArea.lba, kEspArea.lba - kExtendedArea.lba};
 constexpr std::uint64_t kPlainDataLba = kSectorsPerMiB;
 
 struct DiskLayout {
@@ -33,10 +38,14 @@ struct DiskLayout {
   Geometry geometry = kHardDiskGeometry;
   Area data;  // the FAT32 partition
   Fat32Params fat;
+  Fat16Params esp;  // the EFI system partition's volume, make layouts only
   bool HasBootArea() const { return kind != LayoutKind::kPlain; }
 };
 
 Geometry GeometryOf(LayoutKind kind);
+
+// The EFI system partition's FAT16 volume.
+Fat16Params EspVolume();
 
 // The smallest disk that takes the layout: the data partition then holds
 // FAT32's least number of clusters.

@@ -10,6 +10,9 @@ namespace {
 
 constexpr unsigned char kMediaFixed = 0xF8;
 constexpr std::uint32_t kEndOfChain = 0x0FFFFFFF;
+constexpr unsigned char kAttributeVolumeLabel = 0x08;
+constexpr unsigned char kAttributeDirectory = 0x10;
+constexpr std::size_t kDirectoryEntrySize = 32;
 
 void PutSignature(unsigned char* sector) {
   sector[510] = 0x55;
@@ -49,40 +52,77 @@ void BuildBootSector(unsigned char* s, const Fat32Params& p, Geometry geometry,
   PutSignature(s);
 }
 
-void BuildFsInfo(unsigned char* s, const Fat32Params& p) {
-  PutU32(s + 0x000, 0x41615252);          // "RRaA"
-  PutU32(s + 0x1E4, 0x61417272);          // "rrAa"
-  PutU32(s + 0x1E8, p.clusterCount - 1);  // all free but the root's cluster
-  PutU32(s + 0x1EC, kFat32RootCluster + 1);
+void BuildFsInfo(unsigned char* s, const Fat32Params& p, std::uint32_t usedClusters) {
+  PutU32(s + 0x000, 0x41615252);  // "RRaA"
+  PutU32(s + 0x1E4, 0x61417272);  // "rrAa"
+  PutU32(s + 0x1E8, p.clusterCount - usedClusters);
+  PutU32(s + 0x1EC, kFat32RootCluster + usedClusters);  // the first free one
   PutU32(s + 0x1FC, 0xAA550000);
+}
+
+// A directory entry of a folder, created and written at the folder's time.
+void PutFolderEntry(unsigned char* e, const char* shortName, std::uint32_t cluster,
+                    const Fat32RootFolder& folder) {
+  std::memcpy(e, shortName, 11);
+  e[0x0B] = kAttributeDirectory;
+  for (const std::size_t at : {0x0Eu, 0x16u}) PutU16(e + at, folder.time);
+  for (const std::size_t at : {0x10u, 0x12u, 0x18u}) PutU16(e + at, folder.date);
+  PutU16(e + 0x14, static_cast<std::uint16_t>(cluster >> 16));
+  PutU16(e + 0x1A, static_cast<std::uint16_t>(cluster));
 }
 
 }  // namespace
 
+std::uint16_t FatDate(int year, int month, int day) {
+  return static_cast<std::uint16_t>((year - 1980) << 9 | month << 5 | day);
+}
+
+std::uint16_t FatTime(int hour, int minute, int second) {
+  return static_cast<std::uint16_t>(hour << 11 | minute << 5 | second / 2);
+}
+
+std::uint32_t Fat32UsedClusters(const std::optional<Fat32RootFolder>& folder) {
+  return folder ? 2 : 1;
+}
+
 std::vector<unsigned char> BuildFat32BootRegion(const Fat32Params& params, Geometry geometry,
-                                                std::uint32_t volumeId) {
+                                                std::uint32_t volumeId,
+                                                std::uint32_t usedClusters) {
   std::vector<unsigned char> region(kFat32BootRegionSectors * kSectorSize);
   for (const std::uint32_t copy : {0u, kFat32BackupBootSector}) {
     unsigned char* first = &region[copy * kSectorSize];
     BuildBootSector(first, params, geometry, volumeId);
-    BuildFsInfo(first + kSectorSize, params);
+    BuildFsInfo(first + kSectorSize, params, usedClusters);
     PutSignature(first + 2 * kSectorSize);  // the third sector, as Windows writes it
   }
   return region;
 }
 
-std::vector<unsigned char> BuildFatFirstSector() {
+std::vector<unsigned char> BuildFatFirstSector(std::uint32_t usedClusters) {
   std::vector<unsigned char> sector(kSectorSize);
   PutU32(&sector[0], 0x0FFFFF00u | kMediaFixed);
   PutU32(&sector[4], kEndOfChain);  // clean volume, no hard error seen
-  PutU32(&sector[8], kEndOfChain);  // the root directory: one cluster
+  for (std::uint32_t i = 0; i < usedClusters; ++i)
+    PutU32(&sector[4 * (kFat32RootCluster + i)], kEndOfChain);  // one cluster each
   return sector;
 }
 
-std::vector<unsigned char> BuildRootDirectoryFirstSector() {
+std::vector<unsigned char> BuildRootDirectoryFirstSector(
+    const std::optional<Fat32RootFolder>& folder) {
   std::vector<unsigned char> sector(kSectorSize);
   std::memcpy(sector.data(), kVolumeLabel, 11);
-  sector[11] = 0x08;  // attribute: volume label
+  sector[11] = kAttributeVolumeLabel;
+  if (folder)
+    PutFolderEntry(&sector[kDirectoryEntrySize], folder->shortName, kFat32RootFolderCluster,
+                   *folder);
+  return sector;
+}
+
+std::vector<unsigned char> BuildFolderFirstSector(const Fat32RootFolder& folder) {
+  std::vector<unsigned char> sector(kSectorSize);
+  PutFolderEntry(&sector[0], ".          ", kFat32RootFolderCluster, folder);
+  // ".." names the root directory by cluster 0, as FAT wants it.
+  PutFolderEntry(&sector[kDirectoryEntrySize], "..         ", 0, folder);
   return sector;
 }
 

@@ -9,7 +9,8 @@ namespace fbinst {
 namespace {
 
 constexpr char kSignature[8] = {'F', 'B', 'L', 'A', 'Y', 'O', 'U', 'T'};
-constexpr std::uint32_t kRecordVersion = 1;
+// Version 2 added the EFI system partition.
+constexpr std::uint32_t kRecordVersion = 2;
 constexpr std::size_t kCrcOffset = kSectorSize - 4;
 
 enum Offset : std::size_t {
@@ -25,6 +26,9 @@ enum Offset : std::size_t {
   kCoreImageBytes = 0x40,
   kBootFilesBytes = 0x48,
   kArchiveCrc = 0x50,
+  kEspLba = 0x54,
+  kEspSectors = 0x5C,
+  kEspFilesBytes = 0x64,
 };
 
 }  // namespace
@@ -44,6 +48,9 @@ Sector EncodeLayoutRecord(const LayoutRecord& record) {
   PutU64(&sector[kCoreImageBytes], record.coreImageBytes);
   PutU64(&sector[kBootFilesBytes], record.bootFilesBytes);
   PutU32(&sector[kArchiveCrc], record.archiveCrc);
+  PutU64(&sector[kEspLba], kEspArea.lba);
+  PutU64(&sector[kEspSectors], kEspArea.sectors);
+  PutU64(&sector[kEspFilesBytes], record.espFilesBytes);
   PutU32(&sector[kCrcOffset], Crc32Of(sector.data(), kCrcOffset));
   return sector;
 }
@@ -59,7 +66,8 @@ std::optional<LayoutRecord> DecodeLayoutRecord(const Sector& sector) {
   if ((kind != 1 && kind != 2) || GetU64(&sector[kPrimaryLba]) != kPrimaryArea.lba ||
       GetU64(&sector[kPrimarySectors]) != kPrimaryArea.sectors ||
       GetU64(&sector[kExtendedLba]) != kExtendedArea.lba ||
-      GetU64(&sector[kExtendedSectors]) != kExtendedArea.sectors)
+      GetU64(&sector[kExtendedSectors]) != kExtendedArea.sectors ||
+      GetU64(&sector[kEspLba]) != kEspArea.lba || GetU64(&sector[kEspSectors]) != kEspArea.sectors)
     return std::nullopt;
   LayoutRecord record;
   record.kind = kind == 2 ? LayoutKind::kUsbZip : LayoutKind::kUsbHdd;
@@ -69,6 +77,7 @@ std::optional<LayoutRecord> DecodeLayoutRecord(const Sector& sector) {
   record.coreImageBytes = GetU64(&sector[kCoreImageBytes]);
   record.bootFilesBytes = GetU64(&sector[kBootFilesBytes]);
   record.archiveCrc = GetU32(&sector[kArchiveCrc]);
+  record.espFilesBytes = GetU64(&sector[kEspFilesBytes]);
   return record;
 }
 

@@ -19,6 +19,7 @@ struct LayoutRecord {
   std::uint32_t bootCodeBytes = 0;  // of the archive's mbr.bin kept for pack; 0: none
   std::uint64_t coreImageBytes = 0;
   std::uint64_t bootFilesBytes = 0;  // of the ustar archive in the extended area
+  std::uint64_t espFilesBytes = 0;   // of the files in the EFI system partition
   std::uint32_t archiveCrc = 0;      // the loaded archive's header and table CRC
 };
 

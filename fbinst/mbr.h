@@ -17,6 +17,7 @@ constexpr std::size_t kDiskIdOffset = 0x1B8;
 constexpr std::size_t kPartitionTableOffset = 0x1BE;
 constexpr std::size_t kBootSignatureOffset = 0x1FE;
 constexpr unsigned char kFat32LbaPartitionType = 0x0C;
+constexpr unsigned char kEfiSystemPartitionType = 0xEF;
 
 struct PartitionEntry {
   bool active = false;
@@ -25,13 +26,17 @@ struct PartitionEntry {
   std::uint32_t sectors = 0;
 };
 
-// An MBR with the boot code (at most kBootCodeBytes), the disk id and one
-// active FAT32 partition as the first entry; the other entries are empty.
+// An MBR with the boot code (at most kBootCodeBytes), the disk id, one
+// active FAT32 partition as the first entry and, unless ESP is empty, the
+// EFI system partition as the second; the other entries are empty. UEFI
+// firmware starts the first partition in table order that holds a boot
+// loader, so the order is part of the layout.
 Sector BuildMbr(const unsigned char* bootCode, std::size_t bootCodeBytes, std::uint32_t diskId,
-                const Area& partition, Geometry geometry);
+                const Area& partition, Geometry geometry, const Area& esp = {});
 
 bool HasBootSignature(const Sector& sector);
 std::uint32_t DiskIdOf(const Sector& mbr);
-PartitionEntry FirstPartition(const Sector& mbr);
+PartitionEntry PartitionAt(const Sector& mbr, int index);  // index 0 to 3
+inline PartitionEntry FirstPartition(const Sector& mbr) { return PartitionAt(mbr, 0); }
 
 }  // namespace fbinst

@@ -25,7 +25,12 @@ std::vector<CheckedArea> FormatReadBackAreas(const DiskLayout& layout) {
       {"第一个 FAT 表", fat.FirstFatLba(), fatHead},
       {"第二个 FAT 表", fat.FirstFatLba() + fat.fatSectors, fatHead},
   };
-  if (layout.HasBootArea()) areas.push_back({"引导区布局记录", kLayoutRecordLba, 1});
+  if (layout.HasBootArea()) {
+    areas.push_back({"引导区布局记录", kLayoutRecordLba, 1});
+    areas.push_back({"EFI 系统分区引导扇区", layout.esp.partitionLba, 1});
+    areas.push_back({"EFI 系统分区的 FAT 表与根目录", layout.esp.FirstFatLba(),
+                     2ull * layout.esp.fatSectors + Fat16Params::kFat16RootDirectorySectors});
+  }
   return areas;
 }
 

@@ -5,7 +5,10 @@ bootable through the program's own window, as a user makes it
 (make-demo-disk.sh); a disk that cannot boot is refused with the reason its
 MBR and layout record give, before any PC starts. With $DISPLAY, QEMU's
 window shows the boot until it is closed; without, the PC runs on a private
-Xvfb display until its menu is up, and a PNG of the screen is left.
+Xvfb display until its menu is up, and a PNG of the screen is left, and
+one of its ISO images' submenu beside it. The
+firmware is a BIOS, or UEFI (OVMF) with Secure Boot off (uefi) or on
+(secure-boot).
 With --fresh, the disk is made anew in a folder of its own, which goes
 afterwards, and the demonstration's disk stays as it is (make docs).
 Usage: boot-demo.py WIN32_BUILD_DIR PROGRAM.exe [--fresh] [--firmware NAME] [--screenshot FILE]"""
@@ -19,14 +22,19 @@ import time
 
 here = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(here, "..", "tests", "boot"))
-from boot_readiness import Blank, bios_refusal  # noqa: E402
-from virtual_pc import BootFailure, Disk, VirtualPC  # noqa: E402
+from boot_readiness import Blank, bios_refusal, uefi_refusal  # noqa: E402
+from virtual_pc import BIOS, UEFI, UEFI_SECURE_BOOT, BootFailure, Disk, VirtualPC  # noqa: E402
 
-# What each firmware of the PC needs of the disk: the reason it would not
-# start the disk, or None.
-FIRMWARES = {"bios": bios_refusal}
-MENU_SHOWN = "Power off"  # the menu's last title on COM1
-MENU_TIMEOUT = 30
+# Each firmware of the PC: what it needs of the disk (the reason it would
+# not start the disk, or None), the virtual PC's firmware, the name of the
+# menu's screenshot, and how long the menu may take to come.
+FIRMWARES = {
+    "bios": (bios_refusal, BIOS, "boot-menu.png", 30),
+    "uefi": (uefi_refusal, UEFI, "boot-menu-uefi.png", 90),
+    "secure-boot": (uefi_refusal, UEFI_SECURE_BOOT, "boot-menu-secure-boot.png", 90),
+}
+MENU_SHOWN = "ISO images"  # the menu's last title on COM1
+ISO_ENTRY = 4  # the fifth title
 BLANK = "it is blank: no tool has written to it"
 
 
@@ -39,7 +47,8 @@ def arguments():
     parser.add_argument("--firmware", choices=sorted(FIRMWARES), default="bios",
                         help="the virtual PC's firmware (default: bios)")
     parser.add_argument("--screenshot", help="where the PNG of the boot menu goes, without "
-                        "$DISPLAY (default: the Wine folder's boot-menu.png)")
+                        "$DISPLAY (default: in the Wine folder, boot-menu.png, "
+                        "boot-menu-uefi.png or boot-menu-secure-boot.png)")
     return parser.parse_args()
 
 
@@ -75,9 +84,10 @@ def make_bootable(args, refusal, disk, folder=None):
         sys.exit(f"boot-demo: after the program's make, {disk} cannot boot: {reason}")
 
 
-def show_in_window(stick):
-    with VirtualPC(stick, window=True) as pc:
-        print("The demonstration disk boots in QEMU's window; close it to end.", flush=True)
+def show_in_window(stick, firmware):
+    with VirtualPC(stick, window=True, firmware=firmware) as pc:
+        print(f"The demonstration disk boots ({firmware.name}) in QEMU's window; close it to end.",
+              flush=True)
         pc.wait_for_exit(None)
 
 
@@ -96,33 +106,44 @@ def private_display():
     return xvfb, f":{number}"
 
 
-def shoot_menu(stick, shot):
+def shoot_menu(stick, firmware, timeout, shot):
+    """The menu's PNG at SHOT, then its ISO images' submenu's beside it
+    (SHOT's name with -iso)."""
+    name, extension = os.path.splitext(shot)
+    iso_shot = f"{name}-iso{extension}"
     xvfb, os.environ["DISPLAY"] = private_display()
     try:
-        with VirtualPC(stick, window=True) as pc:
-            pc.wait_for(MENU_SHOWN, MENU_TIMEOUT)
+        with VirtualPC(stick, window=True, firmware=firmware) as pc:
+            pc.wait_for(MENU_SHOWN, timeout)
             time.sleep(1)  # the graphical terminal draws after COM1
             pc.screendump(shot)
+            # On the keyboard: under UEFI the firmware reads COM1 too.
+            pc.press(*(["down"] * ISO_ENTRY))
+            pc.wait_for("ESC to return", 30, since=pc.press("ret"))
+            time.sleep(1)
+            pc.screendump(iso_shot)
     finally:
         xvfb.kill()
-    print(f"No DISPLAY here: the disk booted on a private display; its menu is in {shot}")
+    print(f"No DISPLAY here: the disk booted ({firmware.name}) on a private display; its menu "
+          f"is in {shot}, its ISO images' submenu in {iso_shot}")
 
 
 def boot(disk, args):
+    _, firmware, shot_name, timeout = FIRMWARES[args.firmware]
     stick = [Disk(disk, "usb")]
     try:
         if os.environ.get("DISPLAY"):
-            show_in_window(stick)
+            show_in_window(stick, firmware)
         else:
-            shoot_menu(stick, os.path.abspath(args.screenshot or
-                                              os.path.join(wine_root_of(args), "boot-menu.png")))
+            shoot_menu(stick, firmware, timeout, os.path.abspath(
+                args.screenshot or os.path.join(wine_root_of(args), shot_name)))
     except BootFailure as failure:
         sys.exit(f"boot-demo: {failure}")
 
 
 def main():
     args = arguments()
-    refusal = FIRMWARES[args.firmware]
+    refusal = FIRMWARES[args.firmware][0]
     if args.fresh:
         with tempfile.TemporaryDirectory(dir=wine_root_of(args), prefix="fresh-disk.") as folder:
             disk = os.path.join(folder, "hd1.img")

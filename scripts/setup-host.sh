@@ -16,6 +16,8 @@ packages=(
   fonts-wine
   fdisk dosfstools mtools nasm strace time mount
   grub-pc-bin grub-common memtest86+ xfonts-unifont qemu-system-x86 qemu-system-gui
+  shim-signed shim-helpers-amd64-signed grub-efi-amd64-signed grub-efi-amd64-bin ovmf
+  syslinux-common xorriso
   fuse3 libfuse3-dev
 )
 
@@ -35,5 +37,5 @@ if ! dpkg --print-foreign-architectures | grep -qx i386; then
   as_root dpkg --add-architecture i386
 fi
 export DEBIAN_FRONTEND=noninteractive
-as_root apt-get update -qq
-as_root apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+as_root apt-get -o DPkg::Lock::Timeout=600 update -qq
+as_root apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends "${missing[@]}" >/dev/null

@@ -5,19 +5,23 @@ partition's boot sector) and from the archive's table, not from the tool's
 code:
 
 - format (USB-HDD) writes the MBR, the layout record, the volume's reserved
-  area, both FATs and the root directory's cluster; restore (the plain
+  area, both FATs and the root directory's cluster, and the EFI system
+  partition's boot sector, both FATs and root directory; restore (the plain
   layout) writes everything from the MBR to the end of the root directory's
   cluster, since it clears what a boot layout kept before the partition;
-  load writes the core image, the boot files as ustar, the kept boot code,
-  the archive's index and the record; pack writes the MBR.
+  load writes the core image, the boot files as ustar, the EFI system
+  partition's files (`esp/...` entries) in whole clusters with its FATs,
+  root directory and subdirectories, the kept boot code, the archive's
+  index and the record; pack writes the MBR.
 - Both formats also run the capacity probe: it reads each probe sector,
   writes its pattern, reads it back and writes the old contents back.
 - Each step reads what it plans from (the MBR; for load and pack the layout
   record; for pack the kept boot code) and reads back what it wrote into the
   sectors by which a disk boots and the system finds its files: for a
   format the MBR, the boot sector, FSInfo, the backup boot sector, the
-  first 8 sectors of both FATs and the record; for load all it wrote; for
-  pack the MBR.
+  first 8 sectors of both FATs, the record and the EFI system partition's
+  metadata; for load (which also reads that partition's boot sector, whose
+  volume id it keeps) all it wrote; for pack the MBR.
 
 Usage: layout_bytes.py written STEP IMAGE ARCHIVE   (prints the bytes)
 """
@@ -27,6 +31,9 @@ import sys
 SECTOR = 512
 BOOT_DATA_LBA = 233472
 PLAIN_DATA_LBA = 2048
+ESP_LBA = 167936
+ESP_PREFIX = 'esp/'
+DIRECTORY_ENTRY = 32
 FAT_SECTORS_READ_BACK = 8
 PROBE_REGIONS = 32
 
@@ -37,6 +44,30 @@ def volume_shape(image, partition_lba):
         disk.seek(partition_lba * SECTOR)
         boot = disk.read(SECTOR)
     return (struct.unpack_from('<H', boot, 14)[0], struct.unpack_from('<I', boot, 36)[0], boot[13])
+
+
+def esp_shape(image):
+    """The EFI system partition's FAT16 volume: its boot sector, both FATs
+    and root directory in sectors, and its cluster's bytes."""
+    with open(image, 'rb') as disk:
+        disk.seek(ESP_LBA * SECTOR)
+        boot = disk.read(SECTOR)
+    root_entries, fat = struct.unpack_from('<H', boot, 17)[0], struct.unpack_from('<H', boot, 22)[0]
+    return 2 * fat + sectors(root_entries * DIRECTORY_ENTRY), boot[13] * SECTOR
+
+
+def esp_written(files, cluster):
+    """Sectors of the files below esp/ in whole clusters, and of each
+    subdirectory: its entries ('.', '..' and one a child) in whole clusters."""
+    children = {}
+    for path, _ in files:
+        parts = path.split('/')
+        for depth in range(1, len(parts)):
+            children.setdefault('/'.join(parts[:depth]), set()).add(parts[depth])
+    clustered = lambda size: (size + cluster - 1) // cluster * cluster
+    data = sum(clustered(size) for _, size in files)
+    directories = sum(clustered((2 + len(names)) * DIRECTORY_ENTRY) for names in children.values())
+    return (data + directories) // SECTOR
 
 
 def archive_entries(archive):
@@ -69,7 +100,7 @@ def probe_sector_count(disk_sectors):
 def written(step, image, archive):
     if step == 'format':
         reserved, fat, cluster = volume_shape(image, BOOT_DATA_LBA)
-        return (2 + reserved + 2 * fat + cluster) * SECTOR
+        return (2 + reserved + 2 * fat + cluster + 1 + esp_shape(image)[0]) * SECTOR
     if step == 'restore':
         reserved, fat, cluster = volume_shape(image, PLAIN_DATA_LBA)
         return (PLAIN_DATA_LBA + reserved + 2 * fat + cluster) * SECTOR
@@ -77,13 +108,18 @@ def written(step, image, archive):
         entries = archive_entries(archive)
         tar = 2  # the two zero blocks that end it
         core = 0
+        esp_files = []
         for name, size in entries:
             if name == 'core.img':
                 core = sectors(size)
+            elif name.startswith(ESP_PREFIX):
+                esp_files.append((name[len(ESP_PREFIX):], size))
             elif name != 'mbr.bin':
                 tar += 1 + sectors(size)
+        esp_metadata, esp_cluster = esp_shape(image)
+        esp = esp_metadata + esp_written(esp_files, esp_cluster)
         index = sectors(32 + 128 * len(entries))
-        return (core + tar + 1 + index + 1) * SECTOR
+        return (core + tar + esp + 1 + index + 1) * SECTOR
     if step == 'pack':
         return SECTOR
     raise ValueError(step)
@@ -98,10 +134,12 @@ def read(step, image, archive, disk_sectors):
     if step in ('format', 'restore'):
         lba = BOOT_DATA_LBA if step == 'format' else PLAIN_DATA_LBA
         fat = volume_shape(image, lba)[1]
-        read_back = 1 + 3 + 2 * min(FAT_SECTORS_READ_BACK, fat) + (1 if step == 'format' else 0)
+        read_back = 1 + 3 + 2 * min(FAT_SECTORS_READ_BACK, fat)
+        if step == 'format':
+            read_back += 1 + 1 + esp_shape(image)[0]
         return (1 + read_back) * SECTOR + probe_bytes(step, disk_sectors)
     if step == 'load':
-        return 2 * SECTOR + written('load', image, archive)
+        return 3 * SECTOR + written('load', image, archive)
     if step == 'pack':
         return 4 * SECTOR
     raise ValueError(step)

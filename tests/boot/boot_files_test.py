@@ -14,9 +14,16 @@ import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 MAKER = os.path.join(HERE, "..", "..", "fbinst", "boot-menu", "make-boot-files.sh")
-GRUB_CFG = os.path.join(HERE, "..", "..", "fbinst", "boot-menu", "grub.cfg")
+MENU_FILES = [os.path.join(HERE, "..", "..", "fbinst", "boot-menu", name)
+              for name in ("grub.cfg", "iso.cfg", "titles.cfg")]
 # GRUB's own menu frame and help line in the graphical terminal.
 FRAME = "┏━┓┃┗┛↑↓"
+
+
+def files_below(folder):
+    """Every file below FOLDER, as paths relative to it, sorted."""
+    return sorted(os.path.relpath(os.path.join(top, name), folder)
+                  for top, _, names in os.walk(folder) for name in names)
 
 
 def font_code_points(path):
@@ -41,11 +48,15 @@ class BootFiles(unittest.TestCase):
     def test_same_bytes_on_every_run(self):
         with tempfile.TemporaryDirectory() as again:
             subprocess.run([MAKER, again], check=True, timeout=120)
-            match, mismatch, errors = filecmp.cmpfiles(self.files, again, sorted(os.listdir(again)),
-                                                       shallow=False)
+            names = files_below(again)
+            match, mismatch, errors = filecmp.cmpfiles(self.files, again, names, shallow=False)
             self.assertEqual((mismatch, errors), ([], []))
-            self.assertEqual(sorted(match), ["core.img", "grub.cfg", "mbr.bin", "memtest.bin",
-                                             "menu.pf2"])
+            self.assertEqual(sorted(match), [
+                "core.img", "esp/EFI/BOOT/BOOTX64.EFI", "esp/EFI/BOOT/grubx64.efi",
+                "esp/EFI/BOOT/mmx64.efi", "esp/EFI/debian/grub.cfg", "esp/EFI/debian/iso.cfg",
+                "esp/EFI/debian/titles.cfg", "esp/EFI/tools/memtest.efi", "grub.cfg", "iso.cfg",
+                "mbr.bin", "memdisk", "memtest.bin", "menu.pf2", "titles.cfg"])
+            self.assertEqual(names, files_below(self.files))
 
     def test_core_image_fits_and_its_block_list_covers_it(self):
         with open(os.path.join(self.files, "core.img"), "rb") as f:
@@ -56,9 +67,9 @@ class BootFiles(unittest.TestCase):
         self.assertEqual((start, count, segment), (2, len(core) // 512 - 1, 0x820),
                          "the block list as grub-mkimage writes it for an image at LBA 1")
 
-    def test_font_has_every_character_of_the_menu(self):
-        with open(GRUB_CFG, encoding="utf-8") as f:
-            wanted = {ord(c) for c in f.read() + FRAME if c >= " "}
+    def test_font_has_every_character_of_the_menus_and_chinese_file_names(self):
+        text = "".join(open(name, encoding="utf-8").read() for name in MENU_FILES)
+        wanted = {ord(c) for c in text + FRAME + "中文镜像，（）【】" if c >= " "}
         missing = wanted - font_code_points(os.path.join(self.files, "menu.pf2"))
         self.assertEqual(sorted(chr(c) for c in missing), [])
 

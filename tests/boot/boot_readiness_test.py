@@ -10,12 +10,13 @@ import struct
 import sys
 import tempfile
 import unittest
+import zlib
 
 here = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, here)
 sys.path.insert(0, os.path.join(here, "..", "..", "scripts"))
 from boot_disks import BootDisks  # noqa: E402
-from boot_readiness import Blank, bios_refusal  # noqa: E402
+from boot_readiness import Blank, bios_refusal, uefi_refusal  # noqa: E402
 
 
 def patched(source, folder, name, offset, data):
@@ -28,7 +29,17 @@ def patched(source, folder, name, offset, data):
     return path
 
 
-class BiosReadiness(unittest.TestCase):
+def record_of_version(source, folder, name, version):
+    """A copy of SOURCE whose layout record says VERSION, its CRC-32 right."""
+    with open(source, "rb") as image:
+        image.seek(512)
+        record = bytearray(image.read(512))
+    struct.pack_into("<I", record, 0x08, version)
+    struct.pack_into("<I", record, 0x1FC, zlib.crc32(record[:0x1FC]))
+    return patched(source, folder, name, 512, bytes(record))
+
+
+class Readiness(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls._folder = tempfile.TemporaryDirectory(prefix="ornak-readiness.")
@@ -39,6 +50,8 @@ class BiosReadiness(unittest.TestCase):
     def tearDownClass(cls):
         cls._folder.cleanup()
 
+
+class BiosReadiness(Readiness):
     def test_a_made_disk_of_either_layout_boots(self):
         for layout in ("hdd", "zip"):
             with self.subTest(layout=layout):
@@ -48,8 +61,9 @@ class BiosReadiness(unittest.TestCase):
         path = os.path.join(self.folder, "fresh.img")
         with open(path, "wb") as image:
             image.truncate(256 << 20)
-        with self.assertRaises(Blank):
-            bios_refusal(path)
+        for refusal in (bios_refusal, uefi_refusal):
+            with self.subTest(refusal=refusal.__name__), self.assertRaises(Blank):
+                refusal(path)
 
     def test_each_disk_that_cannot_boot_says_why(self):
         loaded = self.disks.loaded("hdd")
@@ -72,6 +86,32 @@ class BiosReadiness(unittest.TestCase):
         for reason, path in cases:
             with self.subTest(reason=reason):
                 self.assertIn(reason, bios_refusal(path) or "(boots)")
+
+
+
+class UefiReadiness(Readiness):
+    def test_a_made_disk_boots_packed_or_not(self):
+        # Pack writes only the BIOS's boot code: UEFI does not need it.
+        for disk in (self.disks.loaded("hdd"), self.disks.loaded("zip"), self.disks.unpacked("hdd")):
+            with self.subTest(disk=disk):
+                self.assertIsNone(uefi_refusal(disk))
+
+    def test_each_disk_that_cannot_boot_says_why(self):
+        loaded = self.disks.loaded("zip")
+        cases = [
+            ("plain layout that a restore leaves", self.disks.plain()),
+            ("formatted for USB-HDD, but its boot files were never loaded",
+             self.disks.formatted("hdd")),
+            ("holds no EFI system partition at sector 167936",
+             patched(loaded, self.folder, "no-esp.img", 0x1CE + 4, b"\x00")),
+            ("older version, without an EFI system partition",
+             record_of_version(loaded, self.folder, "version-1.img", 1)),
+            ("no MBR", patched(loaded, self.folder, "signature.img", 510, b"\0\0")),
+        ]
+        for reason, path in cases:
+            with self.subTest(reason=reason):
+                self.assertIn(reason, uefi_refusal(path) or "(boots)")
+
 
 
 if __name__ == "__main__":

@@ -17,9 +17,9 @@ from boot_disks import BootDisks  # noqa: E402
 from virtual_pc import DOWN, ENTER, Disk, VirtualPC  # noqa: E402
 
 TITLES_EN = ["Boot the computer's own hard disk", "Memory test (memtest86+)",
-             "Reboot", "Power off"]
-TITLES_ZH = ["启动本机硬盘", "内存测试", "重新启动", "关机"]
-MENU_SHOWN = "Power off"        # the last title: the whole menu is drawn
+             "Reboot", "Power off", "ISO images"]
+TITLES_ZH = ["启动本机硬盘", "内存测试", "重新启动", "关机", "ISO镜像"]
+MENU_SHOWN = "ISO images"       # the last title: the whole menu is drawn
 MENU_TIMEOUT = 20               # from QEMU's start; it takes about 1 s
 TITLES = [f"{zh} / {en}" for zh, en in zip(TITLES_ZH, TITLES_EN)]
 CHAINED = re.compile(r"CHAIN-MBR drive=([0-9a-f]{2}) (reads-itself|reads-another-disk)")
@@ -59,10 +59,10 @@ def drawn_entries(pc, count, timeout=MENU_TIMEOUT):
 
 class MenuOnEveryLayout(BootTestCase):
     """USB-HDD and USB-ZIP, each as a USB stick and as an IDE hard disk:
-    the menu shows its four titles, Chinese and English in the graphical
+    the menu shows its five titles, Chinese and English in the graphical
     terminal, the first highlighted and counting down from 10 s."""
 
-    def test_four_titles(self):
+    def test_five_titles(self):
         for layout in ("hdd", "zip"):
             stick = self.disks.loaded(layout)
             for bus in ("usb", "ide"):

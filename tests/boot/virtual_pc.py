@@ -1,7 +1,8 @@
-"""A PC for the boot tests: QEMU with SeaBIOS, by emulation (TCG), its first
-serial port on a socket that the test reads and types into, and its QMP
-socket for screenshots. Every wait is bounded; a failure says what was
-awaited and shows the last lines that came over the serial port."""
+"""A PC for the boot tests: QEMU by emulation (TCG) with SeaBIOS or with
+UEFI firmware (OVMF, Secure Boot off or on), its first serial port on a
+socket that the test reads and types into, and its QMP socket for keys and
+screenshots. Every wait is bounded; a failure says what was awaited and
+shows the last lines that came over the serial port."""
 
 import json
 import os
@@ -14,6 +15,26 @@ import threading
 import time
 
 QEMU = "qemu-system-x86_64"
+OVMF = "/usr/share/OVMF"
+
+
+class Firmware:
+    """How the PC starts: its machine type and, for UEFI, the firmware's
+    code and the variable store a fresh copy of which each PC gets."""
+
+    def __init__(self, name, machine, code=None, variables=None):
+        self.name, self.machine, self.code, self.variables = name, machine, code, variables
+
+
+BIOS = Firmware("BIOS", ["-machine", "pc"])
+# Debian's ovmf: without keys, Secure Boot is off.
+UEFI = Firmware("UEFI", ["-machine", "q35"], f"{OVMF}/OVMF_CODE_4M.fd", f"{OVMF}/OVMF_VARS_4M.fd")
+# With Microsoft's certificates enrolled, as on PCs sold with Windows:
+# Secure Boot is on. Its variable store needs SMM.
+UEFI_SECURE_BOOT = Firmware(
+    "UEFI with Secure Boot",
+    ["-machine", "q35,smm=on", "-global", "driver=cfi.pflash01,property=secure,value=on"],
+    f"{OVMF}/OVMF_CODE_4M.secboot.fd", f"{OVMF}/OVMF_VARS_4M.ms.fd")
 
 # GRUB's terminfo output: CSI sequences, and the charset switches of vt100.
 _ESCAPES = re.compile(rb"\x1b\[[0-9;?]*[A-Za-z]|\x1b[()][0-9A-Za-z]|\x1b[=>]")
@@ -40,8 +61,9 @@ class VirtualPC:
     """QEMU started on the given disks, the first one booted first. Use it
     in a with-block: QEMU ends with it."""
 
-    def __init__(self, disks, memory_mb=128, vga=True, window=False):
+    def __init__(self, disks, memory_mb=128, vga=True, window=False, firmware=BIOS):
         self._disks = disks
+        self._firmware = firmware
         self._memory_mb = memory_mb
         self._vga = vga
         self._window = window
@@ -61,6 +83,9 @@ class VirtualPC:
         com1_path = os.path.join(self._folder, "com1")
         self.qmp_path = os.path.join(self._folder, "qmp")
         self._stderr = open(os.path.join(self._folder, "stderr"), "w+b")
+        if self._firmware.code and not os.path.exists(self._firmware.code):
+            raise BootFailure(f"UEFI firmware missing: {self._firmware.code} "
+                              "(scripts/setup-host.sh installs ovmf)")
         self._process = subprocess.Popen(self._command_line(com1_path),
                                          stdin=subprocess.DEVNULL,
                                          stdout=self._stderr, stderr=self._stderr)
@@ -82,12 +107,17 @@ class VirtualPC:
         return False
 
     def _command_line(self, com1_path):
-        args = [QEMU, "-machine", "pc", "-accel", "tcg", "-m", str(self._memory_mb),
+        args = [QEMU, *self._firmware.machine, "-accel", "tcg", "-m", str(self._memory_mb),
                 "-nodefaults", "-no-user-config",
                 "-chardev", f"socket,id=com1,path={com1_path},server=on,wait=on",
                 "-serial", "chardev:com1",
                 "-qmp", f"unix:{self.qmp_path},server=on,wait=off",
                 "-display", "gtk" if self._window else "none"]
+        if self._firmware.code:
+            variables = os.path.join(self._folder, "variables.fd")
+            shutil.copyfile(self._firmware.variables, variables)
+            args += ["-drive", f"if=pflash,format=raw,unit=0,readonly=on,file={self._firmware.code}",
+                     "-drive", f"if=pflash,format=raw,unit=1,file={variables}"]
         if self._vga:
             args += ["-vga", "std"]
         if any(d.bus == "usb" for d in self._disks):
@@ -184,6 +214,24 @@ class VirtualPC:
             time.sleep(pause)
         return mark
 
+    def press(self, *keys, pause=0.15):
+        """Presses keys on the PC's keyboard, QEMU's key names ("down",
+        "ret", "shift-4"), one after the other, and returns the mark of the
+        serial output before the first. Under UEFI the firmware's own
+        console also reads COM1 and garbles what is typed there."""
+        mark = self.mark()
+        for key in keys:
+            self._qmp("human-monitor-command", **{"command-line": f"sendkey {key}"})
+            time.sleep(pause)
+        return mark
+
+    def press_text(self, text):
+        """Types TEXT on the keyboard: letters, digits, blanks and the few
+        signs a GRUB command needs."""
+        signs = {" ": "spc", "=": "equal", "$": "shift-4", "_": "shift-minus", "-": "minus",
+                 "/": "slash", ".": "dot", "(": "shift-9", ")": "shift-0", ",": "comma"}
+        return self.press(*(signs.get(c, c) for c in text), pause=0.05)
+
     def wait_for_exit(self, timeout):
         """Waits until QEMU ends by itself and returns its exit code."""
         try:
@@ -196,6 +244,35 @@ class VirtualPC:
 
     def screendump(self, png_path):
         """A PNG of the screen, through QMP."""
+        answer = self._qmp("screendump", filename=png_path, format="png")
+        if "error" in answer:
+            raise BootFailure(f"screendump failed: {answer['error']}")
+
+    def screen_text(self):
+        """The characters of the VGA text screen (80 x 25 at 0xB8000), as
+        lines; a program in a graphics mode leaves other bytes there."""
+        path = os.path.join(self._folder, "text-screen")
+        answer = self._qmp("pmemsave", val=0xB8000, size=80 * 25 * 2, filename=path)
+        if "error" in answer:
+            raise BootFailure(f"pmemsave failed: {answer['error']}")
+        with open(path, "rb") as f:
+            text = f.read()[0::2].decode("cp437")
+        return "\n".join(text[i:i + 80].rstrip() for i in range(0, len(text), 80))
+
+    def wait_for_screen(self, text, timeout):
+        """Waits until TEXT shows on the VGA text screen and returns it."""
+        deadline = time.monotonic() + timeout
+        while True:
+            screen = self.screen_text()
+            if text in screen:
+                return screen
+            if time.monotonic() > deadline or not self.running():
+                raise BootFailure(f"{text!r} did not show on the text screen within {timeout} s; "
+                                  f"it shows:\n{screen}{self._report()}")
+            time.sleep(0.5)
+
+    def _qmp(self, command, **arguments):
+        """One QMP command on a connection of its own; its answer."""
         with socket.socket(socket.AF_UNIX, socket.SOCK_STREAM) as s:
             s.connect(self.qmp_path)
             reader = s.makefile("rb")
@@ -209,9 +286,7 @@ class VirtualPC:
 
             json.loads(reader.readline())  # the greeting
             call("qmp_capabilities")
-            answer = call("screendump", filename=png_path, format="png")
-            if "error" in answer:
-                raise BootFailure(f"screendump failed: {answer['error']}")
+            return call(command, **arguments)
 
     # -- failure reports --------------------------------------------------
 

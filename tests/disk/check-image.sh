@@ -3,9 +3,11 @@
 # one here wrote: the partition table as sfdisk reads it, the data
 # partition with fsck.fat and mtools (a file copied in and out again, on a
 # copy of the partition) and against what mkfs.fat makes of a partition of
-# its size, and, once loaded, the boot files with tar. The plain layout
-# must hold nothing but zeros before its partition and in its reserved
-# sectors past the boot region, whatever the disk held before.
+# its size, the make layouts' empty ISO folder, on a make layout the EFI
+# system partition with fsck.fat, and, once loaded, the boot files with tar
+# and mtools. The plain layout must hold nothing but zeros before its
+# partition and in its reserved sectors past the boot region, whatever the
+# disk held before.
 # Usage: check-image.sh IMAGE hdd|zip|plain [--loaded]
 # Prints one line per finding; exits 0 when the image is right.
 set -euo pipefail
@@ -21,13 +23,16 @@ case $layout in
 esac
 size=$(( sectors / 2048 * 2048 - start ))
 
-# One partition: FAT32 (LBA), active, from the layout's start to the last
-# 1 MiB boundary.
+# The data partition first: FAT32 (LBA), active, from the layout's start to
+# the last 1 MiB boundary; on a make layout the EFI system partition second,
+# FAT16 in the 32 MiB before the data partition.
 table=$(sfdisk --dump "$image")
 entries=$(grep -c ' : start=' <<<"$table" || true)
-[ "$entries" -eq 1 ] || fail "$entries partitions, expected 1"
-grep -Eq " : start= *$start, size= *$size, type=c, bootable$" <<<"$table" ||
-  fail "partition is not start=$start size=$size type=c bootable: $(grep ' : start=' <<<"$table")"
+expected=$([ "$layout" = plain ] && echo 1 || echo 2)
+[ "$entries" -eq "$expected" ] || fail "$entries partitions, expected $expected"
+grep ' : start=' <<<"$table" | head -1 |
+  grep -Eq " : start= *$start, size= *$size, type=c, bootable$" ||
+  fail "partition 1 is not start=$start size=$size type=c bootable: $(grep ' : start=' <<<"$table")"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -56,6 +61,16 @@ with open(image, 'rb') as src, open(target, 'wb') as dst:
             at += len(chunk)
 PY
 }
+if [ "$layout" != plain ]; then
+  esp_start=167936 esp_size=65536
+  grep ' : start=' <<<"$table" | sed -n 2p | grep -Eq " : start= *$esp_start, size= *$esp_size, type=ef$" ||
+    fail "partition 2 is not start=$esp_start size=$esp_size type=ef: $(grep ' : start=' <<<"$table")"
+  copy_range $((esp_start * 512)) $((esp_size * 512)) "$work/esp.img"
+  esp_report=$(fsck.fat -n -v "$work/esp.img" 2>&1) || fail "fsck.fat on the EFI system partition: $esp_report"
+  grep -q '16 bit entries' <<<"$esp_report" || fail "the EFI system partition is not FAT16: $esp_report"
+  ! grep -Eiq 'dirty|differ|mark|free cluster summary wrong|orphan' <<<"$esp_report" ||
+    fail "fsck.fat found something on the EFI system partition: $esp_report"
+fi
 copy_range $((start * 512)) $((size * 512)) "$work/part.img"
 
 # le16 OFFSET: a little-endian 16-bit field of the partition's boot sector
@@ -95,6 +110,18 @@ if [ "$layout" = plain ]; then
     fail "the reserved sectors past the boot region are not all zero"
 fi
 
+# A make layout's data partition holds the empty folder ISO beside what a
+# test copied there; the plain one holds nothing.
+root=$(MTOOLS_SKIP_CHECK=1 mdir -b -i "$work/part.img" ::/ 2>&1 || true)
+if [ "$layout" = plain ]; then
+  [ -z "$root" ] || fail "the plain layout's root directory is not empty: $root"
+else
+  grep -qx '::/ISO/' <<<"$root" || fail "the root directory holds no folder ISO: '$root'"
+  folder=$(MTOOLS_SKIP_CHECK=1 mdir -b -i "$work/part.img" ::/ISO 2>&1) ||
+    fail "mdir ::/ISO: $folder"
+  [ -z "$folder" ] || fail "the folder ISO is not empty: $folder"
+fi
+
 head -c 100000 /dev/urandom >"$work/probe.bin"
 mcopy -i "$work/part.img" "$work/probe.bin" ::/probe.bin
 mcopy -i "$work/part.img" ::/probe.bin "$work/probe.out"
@@ -102,9 +129,12 @@ cmp -s "$work/probe.bin" "$work/probe.out" || fail "mtools read back other bytes
 fsck.fat -n "$work/part.img" >/dev/null 2>&1 || fail "fsck.fat after mtools wrote a file"
 
 if [ "$loaded" = --loaded ]; then
-  copy_range $((9 << 20)) $((105 << 20)) "$work/boot.tar"
+  copy_range $((9 << 20)) $((73 << 20)) "$work/boot.tar"
   files=$(tar -tf "$work/boot.tar" 2>&1) || fail "the extended area is not a tar archive: $files"
   [ -n "$files" ] || fail "the extended area's archive is empty"
   echo "boot files: $(tr '\n' ' ' <<<"$files")"
+  efi=$(MTOOLS_SKIP_CHECK=1 mdir -/ -b -i "$work/esp.img" ::/ 2>&1) ||
+    fail "mtools cannot read the EFI system partition: $efi"
+  echo "efi files: $(tr '\n' ' ' <<<"$efi")"
 fi
 echo "image ok: $layout, partition $start+$size, $(grep -oP '[0-9]+ data clusters' <<<"$report")"

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "archive_fixture.h"
@@ -96,6 +97,8 @@ TEST_F(DiskTools, EachLayoutIsWhatSfdiskFsckAndMtoolsExpect) {
     const RunResult loaded = Check(c.layout, true);
     EXPECT_EQ(loaded.exitCode, 0) << loaded.err;
     EXPECT_NE(loaded.out.find("grub.cfg"), std::string::npos) << loaded.out;
+    EXPECT_NE(loaded.out.find("::/EFI/BOOT/BOOTX64.EFI"), std::string::npos) << loaded.out;
+    EXPECT_NE(loaded.out.find("::/EFI/debian/grub.cfg"), std::string::npos) << loaded.out;
   }
 }
 
@@ -111,6 +114,22 @@ TEST_F(DiskTools, AFileOnTheDataPartitionOutlivesLoadAndPack) {
   EXPECT_EQ(Check("hdd", true).exitCode, 0);
 }
 
+TEST_F(DiskTools, LoadMakesWholeAnEfiPartitionThatAnotherToolReformatted) {
+  Image(256 * kMiB);
+  ASSERT_EQ(Tool(kZip).exitCode, 0);
+  ASSERT_EQ(Tool(std::string("load ") + ShellQuoted(DEFAULT_ARCHIVE)).exitCode, 0);
+  // As Windows would if the user formatted the partition's drive: another
+  // file system, of another shape, in its place.
+  ASSERT_EQ(Shell("mkfs.fat -F 12 --offset 167936 " +
+                  ShellQuoted((scratch.Path() / "hd1.img").string()) + " 32768")
+                .exitCode,
+            0);
+  ASSERT_EQ(Tool(std::string("load ") + ShellQuoted(DEFAULT_ARCHIVE)).exitCode, 0);
+  const RunResult loaded = Check("zip", true);
+  EXPECT_EQ(loaded.exitCode, 0) << loaded.err;
+  EXPECT_NE(loaded.out.find("::/EFI/BOOT/BOOTX64.EFI"), std::string::npos) << loaded.out;
+}
+
 TEST_F(DiskTools, ARestoreLeavesNothingOfTheBootLayoutBehind) {
   Image(1024 * kMiB);
   ASSERT_EQ(Tool(kHdd).exitCode, 0);
@@ -121,6 +140,13 @@ TEST_F(DiskTools, ARestoreLeavesNothingOfTheBootLayoutBehind) {
   // index, the kept boot code and the core image were.
   const RunResult checked = Check("plain");
   EXPECT_EQ(checked.exitCode, 0) << checked.err;
+  // Table entries 2 - 4 all zero: sfdisk lists no entry of type 0, but
+  // another tool may read the EFI system partition's start and size.
+  std::ifstream image(scratch.Path() / "hd1.img", std::ios::binary);
+  std::string entries(48, '\1');
+  image.seekg(0x1CE);
+  image.read(entries.data(), static_cast<std::streamsize>(entries.size()));
+  EXPECT_EQ(entries, std::string(48, '\0')) << "table entries after the data partition's";
   const RunResult listed = Shell("FBINST_DISKS=" + ShellQuoted(scratch.Path().string()) + " " +
                                  ShellQuoted(FBINST_TOOL) + " -l");
   EXPECT_EQ(listed.out, "(hd1): 2097152 (1g)\n");

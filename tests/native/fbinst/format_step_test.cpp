@@ -44,17 +44,23 @@ TEST_P(FormatStep, WritesOnlyTheMetadataInLargePiecesAndTheRecordLast) {
   const bool boot = GetParam() != LayoutKind::kPlain;
 
   // Nothing but the MBR, LBA 1, the reserved area (its boot region, then
-  // zeros), both FATs and the root directory's cluster, in one run from the
-  // partition on; the plain layout's run starts at LBA 1 and clears what a
-  // boot layout kept before the partition. The boot area and the data area
-  // keep their bytes.
+  // zeros), both FATs, the root directory's cluster and on a make layout
+  // the ISO folder's, in one run from the partition on, and on a make
+  // layout the EFI system partition's boot sector, FATs and root directory;
+  // the plain layout's run starts at LBA 1 and clears what a boot layout
+  // kept before the partition. The boot area and the data area keep their
+  // bytes.
   const std::uint64_t runStart = boot ? fat.partitionLba : 1;
-  const std::uint64_t fatEnd = fat.ClusterHeapLba() + fat.sectorsPerCluster;
+  const std::uint64_t fatEnd = fat.ClusterHeapLba() + (boot ? 2 : 1) * fat.sectorsPerCluster;
+  const fbinst::Fat16Params& esp = plan.layout.esp;
+  const std::uint64_t espEnd = boot ? esp.ClusterLba(2) : 0;
   for (const auto& [lba, bytes] : disk.Stored()) {
-    const bool metadata = lba <= 1 || (lba >= runStart && lba < fatEnd);
+    const bool metadata = lba <= 1 || (lba >= runStart && lba < fatEnd) ||
+                          (boot && lba >= esp.partitionLba && lba < espEnd);
     ASSERT_TRUE(metadata) << "sector " << lba << " is not the layout's metadata";
   }
-  EXPECT_EQ(disk.SectorsWritten(), (fatEnd - runStart) + 1 + (boot ? 2 : 0))
+  const std::uint64_t espSectors = boot ? espEnd - esp.partitionLba : 0;
+  EXPECT_EQ(disk.SectorsWritten(), (fatEnd - runStart) + 1 + (boot ? 2 : 0) + espSectors)
       << "every sector written once, LBA 1 twice on a make layout";
   if (boot) {
     EXPECT_EQ(disk.Sector(2), MemoryDisk::SectorBytes(512, kOldData)) << "the boot area stays";
@@ -72,25 +78,34 @@ TEST_P(FormatStep, WritesOnlyTheMetadataInLargePiecesAndTheRecordLast) {
   ASSERT_GE(writes.size(), 2u);
   EXPECT_EQ(writes.front().lba, 1u) << "the old record goes first";
   EXPECT_EQ(writes.back().lba, boot ? 1u : 0u) << "the new record comes last";
-  EXPECT_LE(writes.size(), 4 + (fatEnd - runStart) / 2048) << "the run in 1 MiB pieces";
+  EXPECT_LE(writes.size(), 4 + (boot ? 2 : 0) + (fatEnd - runStart) / 2048)
+      << "the run in 1 MiB pieces";
   for (const auto& call : writes) {
     if (call.lba >= runStart && call.lba + call.sectors < fatEnd) {
       EXPECT_EQ(call.sectors, 2048u) << "at " << call.lba;
     }
   }
 
-  // Both FATs: the first three entries, then free clusters only.
+  // Both FATs: the first entries, then free clusters only.
   for (const std::uint64_t first : {fat.FirstFatLba(), fat.FirstFatLba() + fat.fatSectors}) {
     const MemoryDisk::SectorBytes head = disk.Sector(first);
     EXPECT_EQ(fbinst::GetU32(&head[0]), 0x0FFFFFF8u);
     EXPECT_EQ(fbinst::GetU32(&head[8]), 0x0FFFFFFFu);
+    EXPECT_EQ(fbinst::GetU32(&head[12]), boot ? 0x0FFFFFFFu : 0u) << "the ISO folder's cluster";
     EXPECT_TRUE(IsZero(disk.Sector(first + fat.fatSectors - 1)));
   }
   EXPECT_TRUE(IsZero(disk.Sector(fat.ClusterHeapLba() + 1)));
+  const MemoryDisk::SectorBytes root = disk.Sector(fat.ClusterHeapLba());
+  EXPECT_EQ(std::string(root.begin() + 32, root.begin() + 43), boot ? "ISO        " : std::string(11, '\0'))
+      << "a make layout's root holds the folder ISO, the plain one nothing";
 
   const MemoryDisk::SectorBytes mbr = disk.Sector(0);
   EXPECT_EQ(mbr[0x1C2], 0x0C);
   EXPECT_EQ(fbinst::GetU32(&mbr[0x1C6]), plan.layout.data.lba);
+  // The EFI system partition as the second entry, after the data partition.
+  EXPECT_EQ(mbr[0x1D2], boot ? 0xEF : 0x00);
+  EXPECT_EQ(fbinst::GetU32(&mbr[0x1D6]), boot ? 167936u : 0u);
+  EXPECT_EQ(fbinst::GetU32(&mbr[0x1DA]), boot ? 65536u : 0u);
   EXPECT_TRUE(HoldsText(mbr, boot ? "no boot files are loaded yet" : "This is not a boot disk"));
   fbinst::Sector recordSector{};
   std::copy_n(disk.Sector(1).begin(), 512, recordSector.begin());

@@ -7,6 +7,7 @@
 
 #include "archive_fixture.h"
 #include "fbinst/byte_order.h"
+#include "fbinst/esp_files.h"
 #include "fbinst/format_step.h"
 #include "fbinst/layout_record.h"
 #include "fbinst/load_step.h"
@@ -45,8 +46,11 @@ const std::vector<NamedContent> kFiles = {
     {"boot/memtest.bin", std::string(3000, 'M')},
     {"core.img", CoreImage(5000)},
     {"empty.txt", ""},
+    {"esp/EFI/BOOT/BOOTX64.EFI", std::string(5000, 'E')},
     {"mbr.bin", BootCode()},
 };
+constexpr std::size_t kMbrIndex = 5;
+const fbinst::Fat16Params kEsp = fbinst::EspVolume();
 
 std::string Text(const Bytes& bytes, std::size_t from, std::size_t count) {
   return std::string(bytes.begin() + static_cast<long>(from),
@@ -62,6 +66,14 @@ Bytes Span(const MemoryDisk& disk, std::uint64_t lba, std::uint64_t bytes) {
   }
   all.resize(bytes);
   return all;
+}
+
+// What the EFI system partition's root directory lists after its label.
+std::string EspRootListing(const MemoryDisk& disk) {
+  const Bytes root = disk.Sector(kEsp.RootDirectoryLba());
+  std::string names;
+  for (std::size_t at = 32; at < 512 && root[at] != 0; at += 32) names += Text(root, at, 11);
+  return names;
 }
 
 std::optional<fbinst::LayoutRecord> Record(const MemoryDisk& disk) {
@@ -132,11 +144,19 @@ TEST_P(LoadAndPack, LoadPutsEachPartInItsAreaAndMarksTheDiskLast) {
   EXPECT_EQ(Text(tar, 1536 + 3072 + 124, 11), "00000000000");
   EXPECT_EQ(Span(disk, 18432 + 10, 1024), Bytes(1024, 0)) << "two zero blocks end it";
 
-  EXPECT_EQ(Text(disk.Sector(2), 0, 512), kFiles[4].second) << "mbr.bin kept for pack";
+  EXPECT_EQ(Text(disk.Sector(2), 0, 512), kFiles[kMbrIndex].second) << "mbr.bin kept for pack";
   EXPECT_EQ(
-      Span(disk, 3, fbinst::ArchiveDataOffset(5)),
-      Bytes(archive.begin(), archive.begin() + static_cast<long>(fbinst::ArchiveDataOffset(5))))
+      Span(disk, 3, fbinst::ArchiveDataOffset(6)),
+      Bytes(archive.begin(), archive.begin() + static_cast<long>(fbinst::ArchiveDataOffset(6))))
       << "the archive's index";
+
+  // The esp/ file in the EFI system partition, not in the tar: EFI (cluster
+  // 2), BOOT (3), then its data from cluster 4.
+  EXPECT_EQ(EspRootListing(disk), "EFI        ");
+  EXPECT_EQ(Text(Span(disk, kEsp.ClusterLba(3), 96), 64, 11), "BOOTX64 EFI");
+  EXPECT_EQ(Text(Span(disk, kEsp.ClusterLba(4), 5000), 0, 5000), kFiles[4].second);
+  EXPECT_EQ(fbinst::GetU16(&disk.Sector(kEsp.FirstFatLba())[2 * 6]), 0xFFFFu)
+      << "its chain ends in its third cluster";
   const auto record = Record(disk);
   ASSERT_TRUE(record);
   EXPECT_TRUE(record->loaded);
@@ -144,6 +164,7 @@ TEST_P(LoadAndPack, LoadPutsEachPartInItsAreaAndMarksTheDiskLast) {
   EXPECT_EQ(record->coreImageBytes, 5000u);
   EXPECT_EQ(record->bootFilesBytes, 12u * 512) << "3 headers, 7 blocks of data, the end";
   EXPECT_EQ(record->bootCodeBytes, 440u);
+  EXPECT_EQ(record->espFilesBytes, 5000u);
 }
 
 TEST_P(LoadAndPack, PackInstallsTheKeptCodeAndSetsItsFieldsKeepingTheTable) {
@@ -197,6 +218,12 @@ TEST_P(LoadAndPack, RefusalsComeBeforeTheFirstWrite) {
       {"boot files past the extended area",
        BuildArchive({{"a", std::string(60 << 20, 'a')}, {"b", std::string(45 << 20, 'b')}}),
        ExitCode::kArchiveTooLarge},
+      {"boot files into the EFI system partition's 32 MiB",
+       BuildArchive({{"a", std::string(73 << 20, 'a')}}), ExitCode::kArchiveTooLarge},
+      {"EFI files past the EFI system partition",
+       BuildArchive({{"esp/a", std::string(32 << 20, 'a')}}), ExitCode::kArchiveTooLarge},
+      {"an EFI file without a short name", BuildArchive({{"esp/EFI/Boot.efi", "x"}}),
+       ExitCode::kBadArchive},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Load(c.archive).code, c.code) << c.what;
@@ -212,15 +239,24 @@ TEST_P(LoadAndPack, RefusalsComeBeforeTheFirstWrite) {
 TEST_P(LoadAndPack, ALoadThatBreaksOffLeavesTheDiskUnloaded) {
   ASSERT_TRUE(Load(BuildArchive(kFiles)).ok());
   const std::size_t writes = disk.Writes().size();
+  std::vector<NamedContent> newer = kFiles;
+  newer[4].second = std::string(5000, 'N');
   for (std::size_t failing = 1; failing < writes; ++failing) {
     disk.ForgetWrites();
     disk.FailWritesFrom(failing);
-    EXPECT_EQ(Load(BuildArchive(kFiles)).code, ExitCode::kIoError);
+    EXPECT_EQ(Load(BuildArchive(newer)).code, ExitCode::kIoError);
     disk.FailWritesFrom(static_cast<std::size_t>(-1));
     const auto record = Record(disk);
     ASSERT_TRUE(record) << "the layout stays";
     EXPECT_FALSE(record->loaded) << "broke off at write " << failing;
     EXPECT_EQ(Pack().code, ExitCode::kNotLoaded);
+    // The firmware finds no loader, or a whole one: the old before the
+    // load emptied the partition, the new once it listed its files.
+    if (!EspRootListing(disk).empty()) {
+      const std::string loader = Text(Span(disk, kEsp.ClusterLba(4), 5000), 0, 5000);
+      EXPECT_TRUE(loader == kFiles[4].second || loader == newer[4].second)
+          << "a mixed loader after breaking off at write " << failing;
+    }
   }
 }
 

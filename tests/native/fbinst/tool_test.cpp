@@ -153,11 +153,13 @@ TEST_F(Tool, NoStepWritesAfterAStepOfItsJobFailed) {
 TEST_F(Tool, AReadBackThatDiffersStopsTheJobBeforeLoad) {
   const std::string archive = scratch.Write("good.fba", BuildArchive({{"a.txt", "a"}}));
   ASSERT_EQ(Run("H: " + kHdd).exitCode, 0);
-  const std::vector<unsigned char> bootArea = Sectors(2, 2, 233470);
   const std::string worn = "FBINST_FORGET_SECTOR=233472 ";
   const RunResult format = Run("H: " + kHdd, worn);
   EXPECT_EQ(format.exitCode, 12);
   EXPECT_NE(format.err.find("写入校验失败"), std::string::npos) << format.err;
+  // As the failed format left it (its EFI system partition has a new
+  // volume id, as the data partition has).
+  const std::vector<unsigned char> bootArea = Sectors(2, 2, 233470);
   EXPECT_EQ(Run("H: load " + archive, worn).exitCode, 16);
   EXPECT_EQ(Run("H: pack", worn).exitCode, 16);
   EXPECT_TRUE(Sectors(2, 2, 233470) == bootArea) << "nothing loaded";
