@@ -32,7 +32,8 @@ class IControllerView {
   ~IControllerView() = default;
 };
 
-// The program's string table; texts come in the system code page.
+// The program's string table; texts come in code page 936, as the program
+// holds every text.
 class IStringTable {
  public:
   virtual std::string LoadText(unsigned id) = 0;

@@ -14,12 +14,22 @@ INT_PTR CDialogEx::DoModal() {
   if (!m_template.Load(static_cast<WORD>(m_templateId))) return -1;
   HWND owner = m_pParentWnd ? m_pParentWnd->m_hWnd : nullptr;
   if (!owner && AfxGetMainWnd() != this && AfxGetMainWnd()) owner = AfxGetMainWnd()->m_hWnd;
-  const INT_PTR result = DialogBoxIndirectParamA(GetModuleHandleA(nullptr), m_template.Template(),
+  // A Unicode dialog: its controls take the template's texts as they are
+  // stored, in UTF-16, whatever the system's code page.
+  const INT_PTR result = DialogBoxIndirectParamW(GetModuleHandleW(nullptr), m_template.Template(),
                                                  owner, &CDialogEx::DialogProc,
                                                  reinterpret_cast<LPARAM>(this));
   m_hWnd = nullptr;
   m_boundControls.clear();
+  m_designLayout.Release();
   return result;
+}
+
+RECT CDialogEx::DialogUnitsToPixels(const RECT& dialogUnits) const {
+  if (m_designLayout.IsApplied()) return m_designLayout.ToPixels(dialogUnits);
+  RECT rect = dialogUnits;
+  MapDialogRect(m_hWnd, &rect);
+  return rect;
 }
 
 const HostedControlSite* CDialogEx::FindHostedControl(int controlId) const {
@@ -55,6 +65,7 @@ INT_PTR CALLBACK CDialogEx::DialogProc(HWND hwnd, UINT message, WPARAM wParam, L
     SetWindowLongPtrA(hwnd, DWLP_USER, lParam);
     auto* dialog = reinterpret_cast<CDialogEx*>(lParam);
     dialog->m_hWnd = hwnd;
+    if (dialog->m_bDesignPixels) dialog->m_designLayout.Apply(hwnd, dialog->m_template);
     return dialog->OnInitDialog();
   }
   auto* dialog = reinterpret_cast<CDialogEx*>(GetWindowLongPtrA(hwnd, DWLP_USER));

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "dc.h"
+#include "design_layout.h"
 #include "dialog_template.h"
 #include "message_map.h"
 #include "wnd.h"
@@ -42,18 +43,23 @@ class CDialogEx : public CWnd {
   // Called by the data exchange: the member hosts its control until the
   // dialog's window is destroyed.
   void BindHostedControl(CHostedControl& control) { m_hostedControls.push_back(&control); }
+  // A rectangle of the template in the dialog's client pixels.
+  RECT DialogUnitsToPixels(const RECT& dialogUnits) const;
 
  protected:
   virtual BOOL OnInitDialog();
   virtual void DoDataExchange(CDataExchange*) {}
   virtual void OnOK() { EndDialog(IDOK); }
   virtual void OnCancel() { EndDialog(IDCANCEL); }
+  // Called by a constructor: the dialog is laid out in the pixels of its
+  // design at every dpi (design_layout.h), for a skin drawn 1:1.
+  void LayOutInDesignPixels() { m_bDesignPixels = true; }
   // Inside a handler: leave the message to the platform's default handling.
   void Default() { m_defaultRequested = true; }
   // The platform's colours for a control: sets them in the control's
   // device context and returns the brush of its background.
   HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor) const {
-    return reinterpret_cast<HBRUSH>(DefWindowProcA(m_hWnd, WM_CTLCOLORMSGBOX + nCtlColor,
+    return reinterpret_cast<HBRUSH>(DefWindowProcW(m_hWnd, WM_CTLCOLORMSGBOX + nCtlColor,
                                                    reinterpret_cast<WPARAM>(pDC->GetSafeHdc()),
                                                    reinterpret_cast<LPARAM>(pWnd->m_hWnd)));
   }
@@ -67,6 +73,8 @@ class CDialogEx : public CWnd {
   UINT m_templateId;
   CWnd* m_pParentWnd;
   CDialogTemplate m_template;
+  bool m_bDesignPixels = false;
+  CDesignLayout m_designLayout;
   std::vector<CWnd*> m_boundControls;
   std::vector<CHostedControl*> m_hostedControls;
   bool m_defaultRequested = false;

@@ -69,6 +69,8 @@ bool CDialogTemplate::Load(WORD templateId) {
   const auto* bytes = static_cast<const BYTE*>(resource.bytes);
   m_bytes.assign(bytes, bytes + resource.size);
   m_hosted.clear();
+  m_controls.clear();
+  m_font = TemplateFont{};
   TakeOutHostedControls();
   ReadDialogInit(templateId);
   return true;
@@ -81,14 +83,19 @@ void CDialogTemplate::TakeOutHostedControls() {
   reader.Skip(2 * sizeof(DWORD));  // help id, extended style
   const DWORD style = reader.Read<DWORD>();
   const WORD itemCount = reader.Read<WORD>();
-  reader.Skip(4 * sizeof(short));  // position and size
+  reader.Skip(2 * sizeof(short));  // position
+  m_size.cx = reader.Read<short>();
+  m_size.cy = reader.Read<short>();
   if (reader.Failed() || version != 1 || signature != 0xFFFF) return;
   reader.ReadNameOrOrdinal();  // menu
   reader.ReadNameOrOrdinal();  // window class
   reader.ReadNameOrOrdinal();  // title
   if (style & (DS_SETFONT | DS_SHELLFONT)) {
-    reader.Skip(2 * sizeof(WORD) + 2 * sizeof(BYTE));  // point size, weight, italic, charset
-    reader.ReadNameOrOrdinal();                        // typeface
+    m_font.pointSize = reader.Read<WORD>();
+    m_font.weight = reader.Read<WORD>();
+    m_font.italic = reader.Read<BYTE>();
+    m_font.charset = reader.Read<BYTE>();
+    m_font.typeface = reader.ReadNameOrOrdinal();
   }
 
   std::vector<BYTE> kept(m_bytes.begin(), m_bytes.begin() + reader.Offset());
@@ -114,6 +121,7 @@ void CDialogTemplate::TakeOutHostedControls() {
       m_hosted.push_back(site);
       continue;
     }
+    m_controls.push_back({site.id, site.rectDialogUnits});
     kept.resize((kept.size() + 3) / 4 * 4, 0);
     kept.insert(kept.end(), m_bytes.begin() + start, m_bytes.begin() + reader.Offset());
     ++keptCount;

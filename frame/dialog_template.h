@@ -17,6 +17,21 @@ struct HostedControlSite {
   std::vector<BYTE> initialState;  // from the dialog-init block, if any
 };
 
+// The font a template names (DS_SETFONT), in points.
+struct TemplateFont {
+  WORD pointSize = 0;
+  WORD weight = 0;
+  BYTE italic = 0;
+  BYTE charset = 0;
+  std::wstring typeface;
+};
+
+// A control the dialog manager creates from the template, in template order.
+struct TemplateControl {
+  int id = 0;
+  RECT rectDialogUnits = {};
+};
+
 // A dialog template (DIALOGEX) as loaded from the resources, with its
 // hosted controls taken out.
 class CDialogTemplate {
@@ -28,6 +43,11 @@ class CDialogTemplate {
     return reinterpret_cast<const DLGTEMPLATE*>(m_bytes.data());
   }
   const std::vector<HostedControlSite>& HostedControls() const { return m_hosted; }
+  // The controls left in the template, in the order they are created.
+  const std::vector<TemplateControl>& Controls() const { return m_controls; }
+  // Empty typeface: the template names no font.
+  const TemplateFont& Font() const { return m_font; }
+  SIZE SizeDialogUnits() const { return m_size; }
 
  private:
   void TakeOutHostedControls();
@@ -35,4 +55,7 @@ class CDialogTemplate {
 
   std::vector<BYTE> m_bytes;
   std::vector<HostedControlSite> m_hosted;
+  std::vector<TemplateControl> m_controls;
+  TemplateFont m_font;
+  SIZE m_size = {};
 };

@@ -2,18 +2,21 @@
 
 #include <cstdio>
 
+#include "wide_text.h"
+
+// The box's texts are the program's; the file name is a path of the system.
 void CFileException::ReportError(HWND owner, const char* caption) const {
-  char* systemText = nullptr;
-  FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+  wchar_t* systemText = nullptr;
+  FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
                      FORMAT_MESSAGE_IGNORE_INSERTS,
-                 nullptr, m_lOsError, 0, reinterpret_cast<char*>(&systemText), 0, nullptr);
-  std::string text = "无法写入文件 " + m_strFileName + "。";
+                 nullptr, m_lOsError, 0, reinterpret_cast<wchar_t*>(&systemText), 0, nullptr);
+  std::wstring text = WideFrom("无法写入文件 ") + WideFrom(m_strFileName, CP_ACP) + WideFrom("。");
   if (systemText) {
-    text += "\r\n";
+    text += L"\r\n";
     text += systemText;
     LocalFree(systemText);
   }
-  MessageBoxA(owner, text.c_str(), caption, MB_OK | MB_ICONEXCLAMATION);
+  MessageBoxW(owner, text.c_str(), WideFrom(caption).c_str(), MB_OK | MB_ICONEXCLAMATION);
 }
 
 CFile::CFile(const char* fileName, UINT openFlags) {

@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "wide_text.h"
+
 // A window handle with the calls the program makes on it. The wrapper never
 // owns the window: dialogs destroy their own controls.
 class CWnd {
@@ -26,9 +28,12 @@ class CWnd {
   BOOL PostMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const {
     return ::PostMessageA(m_hWnd, message, wParam, lParam);
   }
-  void SetWindowText(const std::string& text) const { ::SetWindowTextA(m_hWnd, text.c_str()); }
+  // Texts are the program's (wide_text.h), shown through the wide calls.
+  void SetWindowText(const std::string& text) const {
+    ::SetWindowTextW(m_hWnd, WideFrom(text).c_str());
+  }
   int MessageBox(const std::string& text, const std::string& caption, UINT type) const {
-    return ::MessageBoxA(m_hWnd, text.c_str(), caption.c_str(), type);
+    return ::MessageBoxW(m_hWnd, WideFrom(text).c_str(), WideFrom(caption).c_str(), type);
   }
   HMENU GetSystemMenu(BOOL revert) const { return ::GetSystemMenu(m_hWnd, revert); }
   BOOL IsIconic() const { return ::IsIconic(m_hWnd); }
@@ -79,7 +84,9 @@ class CComboBox : public CWnd {
  public:
   void ResetContent() const { SendMessage(CB_RESETCONTENT); }
   int AddString(const std::string& text) const {
-    return static_cast<int>(SendMessage(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str())));
+    const std::wstring entry = WideFrom(text);
+    return static_cast<int>(
+        ::SendMessageW(m_hWnd, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(entry.c_str())));
   }
   int GetCurSel() const { return static_cast<int>(SendMessage(CB_GETCURSEL)); }
   std::string GetLBText(int index) const;

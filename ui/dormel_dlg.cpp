@@ -20,6 +20,9 @@ CdormelDlg::CdormelDlg()
     : CDialogEx(IDD_MAIN),
       m_controller(ControllerPorts{*this, m_strings, m_workspace, m_workers, *this, m_drives,
                                    m_commandProcessor}) {
+  // The skin's pictures are drawn 1:1: the dialog keeps their pixels at
+  // every dpi.
+  LayOutInDesignPixels();
   m_hAppIcon = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_APP));
 }
 
@@ -84,10 +87,10 @@ BOOL CdormelDlg::OnInitDialog() {
 void CdormelDlg::AddAboutItemToWindowMenu() {
   const HMENU systemMenu = GetSystemMenu(FALSE);
   if (!systemMenu) return;
-  const std::string aboutText = m_strings.LoadText(IDS_ABOUTBOX);
+  const std::wstring aboutText = m_strings.LoadWideText(IDS_ABOUTBOX);
   if (aboutText.empty()) return;
-  AppendMenuA(systemMenu, MF_SEPARATOR, 0, nullptr);
-  AppendMenuA(systemMenu, MF_STRING, ID_SYSMENU_ABOUT, aboutText.c_str());
+  AppendMenuW(systemMenu, MF_SEPARATOR, 0, nullptr);
+  AppendMenuW(systemMenu, MF_STRING, ID_SYSMENU_ABOUT, aboutText.c_str());
 }
 
 // The client area's device context goes back to its window while that

@@ -41,8 +41,7 @@ bool CExplorer1::CreateControl(const HostedControlSite& site) {
     return false;
 
   const HWND dialogWindow = m_pParent->m_hWnd;
-  RECT rect = site.rectDialogUnits;
-  MapDialogRect(dialogWindow, &rect);
+  RECT rect = m_pParent->DialogUnitsToPixels(site.rectDialogUnits);
   m_pBrowserSite = new CBrowserSite(dialogWindow, rect);
   // The web browser control wants its site before its state.
   if (FAILED(m_pOleObject->SetClientSite(m_pBrowserSite)) ||

@@ -4,15 +4,38 @@
 
 #include "core/texts.h"
 #include "frame/file.h"
+#include "frame/wide_text.h"
 #include "frame/win_app.h"
 #include "frame/wnd.h"
 #include "held_file.h"
 #include "write_resource.h"
 
+namespace {
+
+// A path of the system as the narrow calls take it, in the ANSI code page,
+// when cmd can read it from a script in the OEM code page as well; nothing
+// when either code page lacks one of its characters.
+std::optional<std::string> PathForScripts(const std::wstring& path) {
+  if (!NarrowExactly(path, CP_OEMCP)) return std::nullopt;
+  return NarrowExactly(path, CP_ACP);
+}
+
+}  // namespace
+
+// A temp path that holds characters the system's code pages lack (a Chinese
+// user name on an English Windows) is taken in its short form, which the
+// file system spells in such characters as it can.
 std::string CWin32Workspace::QueryTempDir() {
-  char path[MAX_PATH + 1] = {};
-  const DWORD length = GetTempPathA(MAX_PATH + 1, path);
-  return length > 0 && length <= MAX_PATH ? std::string(path, length) : std::string();
+  wchar_t path[MAX_PATH + 1] = {};
+  const DWORD length = GetTempPathW(MAX_PATH + 1, path);
+  if (length == 0 || length > MAX_PATH) return std::string();
+  const std::wstring longForm(path, length);
+  if (const auto usable = PathForScripts(longForm)) return *usable;
+  wchar_t shortPath[MAX_PATH + 1] = {};
+  const DWORD shortLength = GetShortPathNameW(path, shortPath, MAX_PATH + 1);
+  if (shortLength > 0 && shortLength <= MAX_PATH)
+    if (const auto usable = PathForScripts(std::wstring(shortPath, shortLength))) return *usable;
+  return NarrowFrom(longForm, CP_ACP);  // no better form: as the narrow calls have it
 }
 
 bool CWin32Workspace::WriteResourceToFile(const std::string& path, unsigned short id,
@@ -25,10 +48,15 @@ HeldFile CWin32Workspace::HoldResourceFile(const std::string& path, unsigned sho
   return ::HoldResourceFile(path, id, type);
 }
 
+// The script is composed in the ANSI code page, in which its paths come;
+// cmd reads it in the OEM code page. On a Chinese Windows both are 936 and
+// the bytes stay as composed.
 HeldFile CWin32Workspace::WriteScriptFile(const std::string& path, const std::string& text) {
-  HeldFile held = CHeldFile::Hold(path, text.data(), static_cast<DWORD>(text.size()));
+  const std::optional<std::string> script = NarrowExactly(WideFrom(text, CP_ACP), CP_OEMCP);
+  HeldFile held;
+  if (script) held = CHeldFile::Hold(path, script->data(), static_cast<DWORD>(script->size()));
   if (!held) {
-    const CFileException error(path, GetLastError());
+    const CFileException error(path, script ? GetLastError() : ERROR_NO_UNICODE_TRANSLATION);
     const CWnd* owner = AfxGetMainWnd();
     error.ReportError(owner ? owner->m_hWnd : nullptr, kMessageCaption);
   }

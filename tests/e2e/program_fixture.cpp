@@ -12,8 +12,8 @@ constexpr unsigned long long kDiskBytes = 256ull << 20;  // the boot area and a 
 
 ProgramTest::ProgramTest() : ProgramTest(PROGRAM_EXE) {}
 
-ProgramTest::ProgramTest(std::string executable)
-    : m_executable(std::move(executable)), m_workspace("ornak e2e") {
+ProgramTest::ProgramTest(std::string executable, const std::string& tempFolderName)
+    : m_executable(std::move(executable)), m_workspace(tempFolderName) {
   m_workspace.AddDisk(1, kDiskBytes);
   m_workspace.AddDisk(2, kDiskBytes);
 }

@@ -21,8 +21,9 @@ extern const char kCaption[];
 class ProgramTest : public ::testing::Test {
  protected:
   ProgramTest();
-  // A build of the program other than the product's.
-  explicit ProgramTest(std::string executable);
+  // A build of the program other than the product's, or a temp directory
+  // of another name (code page 936).
+  explicit ProgramTest(std::string executable, const std::string& tempFolderName = "ornak e2e");
   ~ProgramTest() override;
 
   using Environment = std::vector<std::pair<std::string, std::string>>;

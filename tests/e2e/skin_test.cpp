@@ -422,3 +422,73 @@ TEST_F(LargerFontTest, BeyondThePictureShowsItsOuterFrameColour) {
     }
   EXPECT_EQ(differing, 0);
 }
+
+// A scaled screen (125 % and 150 %): the dialog keeps the pixels of its
+// design, so that the skin's pictures fit it as at 96 dpi, while the check
+// marks of the radio buttons and the check box grow with the screen, and
+// their controls with them: wider to the right, higher about their middle.
+class ScaledScreenTest : public SkinTest, public ::testing::WithParamInterface<int> {
+ protected:
+  static constexpr wchar_t kDesktop[] = L"Control Panel\\Desktop";
+
+  // This Wine reads the screen's dpi at each start of a program from the
+  // user's LogPixels (before the machine's, under Hardware Profiles).
+  void SetUp() override {
+    const DWORD dpi = static_cast<DWORD>(GetParam());
+    ASSERT_EQ(RegSetKeyValueW(HKEY_CURRENT_USER, kDesktop, L"LogPixels", REG_DWORD, &dpi, sizeof dpi),
+              ERROR_SUCCESS);
+    SkinTest::SetUp();
+  }
+  void TearDown() override { RegDeleteKeyValueW(HKEY_CURRENT_USER, kDesktop, L"LogPixels"); }
+
+  // What the screen's scale adds to a check mark 13 pixels wide at 96 dpi.
+  int MarkGrowth() const { return MulDiv(13, GetParam(), 96) - 13; }
+
+  // The ink of a text control (every pixel unlike the picture under it),
+  // from `left` on: none in its last column, or the text is cut there.
+  void ExpectTextEndsInside(int id, int left) {
+    const e2e::Screenshot shot = Shot();
+    const e2e::ProgramBitmap picture = Bitmap(IDB_BACKGROUND);
+    const RECT r = ClientRectOf(id);
+    int rightmostInk = -1;
+    for (int y = r.top; y < r.bottom; ++y)
+      for (int x = r.left + left; x < r.right; ++x)
+        if (shot.PixelAt(x, y) != picture.PixelAt(x, y)) rightmostInk = std::max(rightmostInk, x);
+    EXPECT_GT(rightmostInk, r.left + left) << "control " << id << " shows no text";
+    EXPECT_LT(rightmostInk, r.right - 1) << "control " << id << ": its text runs to its edge";
+  }
+};
+
+TEST_P(ScaledScreenTest, ControlsSitInTheirSlotsWithWholeTexts) {
+  Start();
+  SaveScreenshot(Main(), "main-dialog-" + std::to_string(GetParam()) + "dpi");
+  const RECT client = Main().ClientRectOnScreen();
+  EXPECT_EQ(client.right - client.left, 789);
+  EXPECT_EQ(client.bottom - client.top, 577);
+  for (const Placement& placement : kDesignLayout) {
+    RECT expected = placement.rect;
+    if (placement.id == IDC_RADIO_HDD || placement.id == IDC_RADIO_ZIP ||
+        placement.id == IDC_PORTABLE_DISK) {
+      expected.right += MarkGrowth();
+      expected.top -= MarkGrowth() / 2;
+      expected.bottom += MarkGrowth() - MarkGrowth() / 2;
+    }
+    EXPECT_EQ(Describe(ClientRectOf(placement.id)), Describe(expected)) << placement.id;
+  }
+  const RECT list = ClientRectOf(IDC_TARGET_LIST);
+  EXPECT_EQ(Describe({list.left, list.top, list.right, list.top}), Describe(Rect(242, 450, 277, 0)));
+
+  EXPECT_EQ(BackgroundMismatches(), "") << "the whole picture, 1:1";
+  for (const Face& face : kFaces) EXPECT_EQ(FaceMismatch(face.id, face.normal), "");
+  const int afterMark = 16 + MarkGrowth();
+  for (int id : {IDC_RADIO_HDD, IDC_RADIO_ZIP, IDC_PORTABLE_DISK}) {
+    ExpectGreenTextOverBackground(id, afterMark);
+    ExpectTextEndsInside(id, afterMark);
+  }
+  Restore("H:(USB可移动存储设备)");
+  AnswerMessageBox();
+  ExpectTextEndsInside(IDC_STATUS, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Dpi, ScaledScreenTest, ::testing::Values(120, 144),
+                         [](const auto& info) { return std::to_string(info.param) + "Dpi"; });

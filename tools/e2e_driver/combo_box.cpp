@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "driver_error.h"
-#include "system_code_page.h"
+#include "program_text.h"
 
 namespace e2e {
 
@@ -27,7 +27,7 @@ std::vector<std::string> ComboBox::Entries() const {
     const LRESULT copied = Send(CB_GETLBTEXT, index, reinterpret_cast<LPARAM>(text.data()));
     if (copied == CB_ERR) break;
     text.resize(std::min(static_cast<size_t>(copied), text.size()));
-    entries.push_back(ToSystemCodePage(text));
+    entries.push_back(ToProgramText(text));
   }
   return entries;
 }

@@ -1,14 +1,16 @@
 #include "process_windows.h"
 
+#include "program_text.h"
+
 namespace e2e {
 namespace {
 
 bool IsDialogClass(HWND window) { return Window(window).ClassName() == "#32770"; }
 
+// Read from the window tree: nothing is sent to a window that may be busy.
 std::string Caption(HWND window) {
-  char caption[512] = {};
-  GetWindowTextA(window, caption, sizeof caption);
-  return caption;
+  wchar_t caption[512] = {};
+  return ToProgramText(std::wstring(caption, static_cast<size_t>(GetWindowTextW(window, caption, 512))));
 }
 
 bool IsMessageBox(HWND window) {

@@ -1,7 +1,7 @@
 #include "program_under_test.h"
 
 #include <algorithm>
-#include <cstring>
+#include <cwchar>
 
 #include "driver_error.h"
 
@@ -10,47 +10,59 @@ namespace {
 
 constexpr DWORD kKilledExitCode = 0xDEAD;
 constexpr DWORD kKillBoundMs = 5000;
+constexpr UINT kProgramTextCodePage = 936;
 
-bool SameName(const std::string& first, const std::string& second) {
-  return _stricmp(first.c_str(), second.c_str()) == 0;
+std::wstring Wide(const std::string& text, UINT codePage) {
+  std::wstring wide(text.size(), L'\0');
+  wide.resize(static_cast<size_t>(MultiByteToWideChar(codePage, 0, text.data(), static_cast<int>(text.size()),
+                                                      wide.data(), static_cast<int>(wide.size()))));
+  return wide;
 }
 
-std::string NameOf(const std::string& variable) { return variable.substr(0, variable.find('=', 1)); }
+bool SameName(const std::wstring& first, const std::wstring& second) {
+  return _wcsicmp(first.c_str(), second.c_str()) == 0;
+}
 
-// The test's environment with the given variables set over it, as the
-// block CreateProcess takes: sorted by name without regard to case, each
-// "name=value" ended by a zero, the block by one more.
-std::string EnvironmentBlock(const std::vector<std::pair<std::string, std::string>>& settings) {
-  std::vector<std::string> variables;
-  char* inherited = GetEnvironmentStringsA();
-  for (const char* each = inherited; *each; each += std::strlen(each) + 1) variables.emplace_back(each);
-  FreeEnvironmentStringsA(inherited);
+std::wstring NameOf(const std::wstring& variable) { return variable.substr(0, variable.find(L'=', 1)); }
+
+// The test's environment with the given variables (code page 936) set over
+// it, as the block CreateProcess takes: sorted by name without regard to
+// case, each "name=value" ended by a zero, the block by one more. Wide, so
+// that a value such as a Chinese temp path survives any code page.
+std::wstring EnvironmentBlock(const std::vector<std::pair<std::string, std::string>>& settings) {
+  std::vector<std::wstring> variables;
+  wchar_t* inherited = GetEnvironmentStringsW();
+  for (const wchar_t* each = inherited; *each; each += wcslen(each) + 1) variables.emplace_back(each);
+  FreeEnvironmentStringsW(inherited);
   for (const auto& [name, value] : settings) {
+    const std::wstring wideName = Wide(name, kProgramTextCodePage);
     variables.erase(std::remove_if(variables.begin(), variables.end(),
-                                   [&](const std::string& v) { return SameName(NameOf(v), name); }),
+                                   [&](const std::wstring& v) { return SameName(NameOf(v), wideName); }),
                     variables.end());
-    variables.push_back(name + "=" + value);
+    variables.push_back(wideName + L"=" + Wide(value, kProgramTextCodePage));
   }
-  std::sort(variables.begin(), variables.end(), [](const std::string& a, const std::string& b) {
-    return _stricmp(NameOf(a).c_str(), NameOf(b).c_str()) < 0;
+  std::sort(variables.begin(), variables.end(), [](const std::wstring& a, const std::wstring& b) {
+    return _wcsicmp(NameOf(a).c_str(), NameOf(b).c_str()) < 0;
   });
-  std::string block;
-  for (const std::string& variable : variables) block += variable + '\0';
-  return block + '\0';
+  std::wstring block;
+  for (const std::wstring& variable : variables) block += variable + L'\0';
+  return block + L'\0';
 }
 
 }  // namespace
 
 ProgramUnderTest::ProgramUnderTest(const ProgramStart& start) : m_name(start.executable) {
-  std::string commandLine = "\"" + start.executable + "\"";
-  std::string environment = EnvironmentBlock(start.environment);
-  STARTUPINFOA startup = {};
+  const std::wstring executable = Wide(start.executable, CP_ACP);
+  std::wstring commandLine = L"\"" + executable + L"\"";
+  std::wstring environment = EnvironmentBlock(start.environment);
+  const std::wstring workingDirectory = Wide(start.workingDirectory, CP_ACP);
+  STARTUPINFOW startup = {};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION process = {};
-  if (!CreateProcessA(start.executable.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0,
-                      environment.data(),
-                      start.workingDirectory.empty() ? nullptr : start.workingDirectory.c_str(),
-                      &startup, &process))
+  if (!CreateProcessW(executable.c_str(), commandLine.data(), nullptr, nullptr, FALSE,
+                      CREATE_UNICODE_ENVIRONMENT, environment.data(),
+                      workingDirectory.empty() ? nullptr : workingDirectory.c_str(), &startup,
+                      &process))
     throw DriverError("could not start " + m_name + " (error " + std::to_string(GetLastError()) + ")");
   CloseHandle(process.hThread);
   m_process = process.hProcess;

@@ -17,7 +17,8 @@ namespace e2e {
 struct ProgramStart {
   std::string executable;
   std::string workingDirectory;  // empty: the test's own
-  // Set in the program's environment, over what it inherits from the test.
+  // Set in the program's environment (code page 936), over what it inherits
+  // from the test.
   std::vector<std::pair<std::string, std::string>> environment;
 };
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "driver_error.h"
-#include "system_code_page.h"
+#include "program_text.h"
 
 namespace e2e {
 namespace {
@@ -43,7 +43,7 @@ std::string Window::Text() const {
   std::wstring text(static_cast<size_t>(Send(WM_GETTEXTLENGTH)) + 1, L'\0');
   text.resize(static_cast<size_t>(
       Send(WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()))));
-  return ToSystemCodePage(text);
+  return ToProgramText(text);
 }
 
 RECT Window::ScreenRect() const {

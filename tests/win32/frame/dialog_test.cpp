@@ -157,6 +157,30 @@ TEST(Dialog, HostedControlIsTakenOutAndKeptForHosting) {
   EXPECT_EQ(std::string(site.initialState.begin(), site.initialState.end()), "abcd");
 }
 
+// What a layout in design pixels reads from the template: its font, its
+// size, and the controls the dialog manager creates, in their order.
+TEST(DialogTemplate, KeepsTheFontTheSizeAndTheCreatedControls) {
+  CDialogTemplate dialogTemplate;
+  ASSERT_TRUE(dialogTemplate.Load(IDD_FRAME_TEST));
+  const TemplateFont& font = dialogTemplate.Font();
+  EXPECT_EQ(font.pointSize, 9);
+  EXPECT_EQ(font.weight, 400);
+  EXPECT_EQ(font.charset, 134);
+  EXPECT_EQ(font.typeface, L"新宋体");
+  EXPECT_EQ(dialogTemplate.SizeDialogUnits().cx, 200);
+  EXPECT_EQ(dialogTemplate.SizeDialogUnits().cy, 100);
+  std::vector<int> ids;
+  for (const TemplateControl& control : dialogTemplate.Controls()) ids.push_back(control.id);
+  EXPECT_EQ(ids, (std::vector<int>{IDC_TEST_BUTTON, IDC_TEST_COMBO, IDC_TEST_STATIC,
+                                   IDC_TEST_BITMAP_BUTTON}))
+      << "the hosted control is not created";
+  const RECT label = dialogTemplate.Controls()[2].rectDialogUnits;
+  EXPECT_EQ(label.left, 10);
+  EXPECT_EQ(label.top, 80);
+  EXPECT_EQ(label.right, 110);
+  EXPECT_EQ(label.bottom, 90);
+}
+
 TEST(Dialog, BoundControlsWork) {
   TestDialog dialog({{WM_COMMAND, IDOK}});
   EXPECT_EQ(dialog.DoModal(), IDOK) << "OK ends the dialog by default";

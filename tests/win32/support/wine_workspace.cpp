@@ -11,43 +11,72 @@
 
 namespace {
 
-std::string SystemTempDir() {
-  char path[MAX_PATH + 1] = {};
-  GetTempPathA(MAX_PATH + 1, path);
+std::wstring Wide(const std::string& text, UINT codePage) {
+  std::wstring wide(text.size(), L'\0');
+  wide.resize(static_cast<size_t>(MultiByteToWideChar(codePage, 0, text.data(), static_cast<int>(text.size()),
+                                                      wide.data(), static_cast<int>(wide.size()))));
+  return wide;
+}
+
+std::string Narrow(const std::wstring& text, UINT codePage) {
+  std::string narrow(text.size() * 4, '\0');
+  narrow.resize(static_cast<size_t>(WideCharToMultiByte(codePage, 0, text.data(), static_cast<int>(text.size()),
+                                                        narrow.data(), static_cast<int>(narrow.size()),
+                                                        nullptr, nullptr)));
+  return narrow;
+}
+
+std::wstring SystemTempDir() {
+  wchar_t path[MAX_PATH + 1] = {};
+  GetTempPathW(MAX_PATH + 1, path);
   return path;
 }
 
-void RemoveTree(const std::string& dir) {
-  WIN32_FIND_DATAA found;
-  const HANDLE search = FindFirstFileA((dir + "*").c_str(), &found);
+void RemoveTree(const std::wstring& dir) {
+  WIN32_FIND_DATAW found;
+  const HANDLE search = FindFirstFileW((dir + L"*").c_str(), &found);
   if (search != INVALID_HANDLE_VALUE) {
     do {
-      const std::string name = found.cFileName;
-      if (name == "." || name == "..") continue;
+      const std::wstring name = found.cFileName;
+      if (name == L"." || name == L"..") continue;
       if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-        RemoveTree(dir + name + "\\");
+        RemoveTree(dir + name + L"\\");
       } else {
-        SetFileAttributesA((dir + name).c_str(), FILE_ATTRIBUTE_NORMAL);  // a write-protected image
-        DeleteFileA((dir + name).c_str());
+        SetFileAttributesW((dir + name).c_str(), FILE_ATTRIBUTE_NORMAL);  // a write-protected image
+        DeleteFileW((dir + name).c_str());
       }
-    } while (FindNextFileA(search, &found));
+    } while (FindNextFileW(search, &found));
     FindClose(search);
   }
-  RemoveDirectoryA(dir.c_str());
+  RemoveDirectoryW(dir.c_str());
 }
+
+// A fresh, empty folder; its path as the narrow calls of this system take
+// it: in its short form when the system's code page lacks one of its
+// characters (a Chinese name on an English system).
+std::string MakeFreshFolder(const std::wstring& dir) {
+  RemoveTree(dir);
+  CreateDirectoryW(dir.c_str(), nullptr);
+  if (Wide(Narrow(dir, CP_ACP), CP_ACP) == dir) return Narrow(dir, CP_ACP);
+  wchar_t shortPath[MAX_PATH + 1] = {};
+  GetShortPathNameW(dir.c_str(), shortPath, MAX_PATH + 1);
+  return Narrow(shortPath, CP_ACP);
+}
+
+// The names the tests give are in code page 936, as the program's texts.
+constexpr UINT kTestTextCodePage = 936;
 
 }  // namespace
 
 WineWorkspace::WineWorkspace(const std::string& folderName) {
-  static const std::string systemTemp = SystemTempDir();
-  m_tempDir = systemTemp + folderName + "\\";
-  m_diskDir = systemTemp + "disks of " + folderName + "\\";
-  RemoveTree(m_tempDir);
-  RemoveTree(m_diskDir);
-  CreateDirectoryA(m_tempDir.c_str(), nullptr);
-  CreateDirectoryA(m_diskDir.c_str(), nullptr);
-  SetEnvironmentVariableA("TMP", m_tempDir.c_str());
-  SetEnvironmentVariableA("TEMP", m_tempDir.c_str());
+  static const std::wstring systemTemp = SystemTempDir();
+  const std::wstring name = Wide(folderName, kTestTextCodePage);
+  const std::wstring tempDir = systemTemp + name + L"\\";
+  m_tempDir = MakeFreshFolder(tempDir);
+  m_diskDir = MakeFreshFolder(systemTemp + L"disks of " + name + L"\\");
+  // The program finds its temp directory under its long name.
+  SetEnvironmentVariableW(L"TMP", tempDir.c_str());
+  SetEnvironmentVariableW(L"TEMP", tempDir.c_str());
   SetEnvironmentVariableA("FBINST_DISKS", m_diskDir.c_str());
   SetEnvironmentVariableA("FBINST_DRIVES", "H:=1;I:=2");
   SetEnvironmentVariableA("FBINST_LOG", (m_diskDir + "calls.log").c_str());
@@ -56,8 +85,8 @@ WineWorkspace::WineWorkspace(const std::string& folderName) {
 WineWorkspace::~WineWorkspace() {
   SetEnvironmentVariableA("TMP", nullptr);
   SetEnvironmentVariableA("TEMP", nullptr);
-  RemoveTree(m_tempDir);
-  RemoveTree(m_diskDir);
+  RemoveTree(Wide(m_tempDir, CP_ACP));
+  RemoveTree(Wide(m_diskDir, CP_ACP));
 }
 
 std::string WineWorkspace::DiskImage(int number) const {

@@ -1,7 +1,8 @@
 #pragma once
 // A private temp directory and disk folder for one Windows test: sets TMP
-// and TEMP so that GetTempPathA reports the folder, and the formatting
-// tool's environment (its disk images, drive letters and call log).
+// and TEMP so that GetTempPath reports the folder, and the formatting
+// tool's environment (its disk images, drive letters and call log). Paths
+// are handed out as the narrow calls of the system take them.
 
 #include <gtest/gtest.h>
 
@@ -10,8 +11,9 @@
 
 class WineWorkspace {
  public:
-  // folderName may hold blanks and characters special to the command
-  // processor; it is created under the system's temp directory.
+  // folderName (code page 936) may hold blanks, characters special to the
+  // command processor and characters the system's code page lacks; it is
+  // created under the system's temp directory.
   explicit WineWorkspace(const std::string& folderName);
   ~WineWorkspace();
 

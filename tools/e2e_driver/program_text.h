@@ -5,8 +5,9 @@ namespace e2e {
 
 // The driver reads texts in their wide form, which every window answers
 // alike (Wine passes CB_GETLBTEXT to another process unconverted when asked
-// in the narrow form), and hands them to tests in the system code page, 936
-// where the tests run, as the program itself holds them.
-std::string ToSystemCodePage(const std::wstring& text);
+// in the narrow form), and hands them to tests in code page 936, as the
+// program itself holds them and the tests spell them, whatever the system's
+// code page.
+std::string ToProgramText(const std::wstring& text);
 
 }  // namespace e2e
