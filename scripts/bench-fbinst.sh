@@ -17,10 +17,13 @@ set -euo pipefail
 here=$(dirname "$(realpath "$0")")
 build=$(realpath "$1")
 rounds=${2:-7}
-tool="$build/fbinst/fbinst"
 archive=$(realpath "${3:-$build/bench/bench-archive.fba}")
 out="$build/bench/fbinst"
 rm -rf "$out" && mkdir -p "$out/disks"
+# A copy of its own: a reason file that a failed run left beside the build's
+# tool would make every writing step refuse.
+tool="$out/fbinst"
+cp "$build/fbinst/fbinst" "$tool"
 export FBINST_DISKS="$out/disks"
 image="$out/disks/hd1.img"
 baseline="$out/dd.img"

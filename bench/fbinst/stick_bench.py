@@ -78,11 +78,13 @@ def main():
     build = os.path.abspath(sys.argv[1])
     rounds = int(sys.argv[2]) if len(sys.argv) > 2 else 7
     archive = os.path.abspath(sys.argv[3] if len(sys.argv) > 3 else f'{build}/bench/bench-archive.fba')
-    tool = f'{build}/fbinst/fbinst'
     if not os.access('/dev/fuse', os.R_OK | os.W_OK):
         print('Stick model: SKIPPED, /dev/fuse is not usable here')
         return
     work = tempfile.mkdtemp()
+    # A copy of its own: a reason file that a failed run left beside the
+    # build's tool would make every writing step refuse.
+    tool = shutil.copy(f'{build}/fbinst/fbinst', work)
     backing = os.path.join(work, 'backing', 'hd1.img')
     mount = os.path.join(work, 'mnt')
     os.makedirs(os.path.dirname(backing))
