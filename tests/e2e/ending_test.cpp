@@ -4,9 +4,9 @@
 #include "program_fixture.h"
 
 #include <windows.h>
-#include <tlhelp32.h>
 
 #include "e2e_driver/wait.h"
+#include "tests/win32/support/running_processes.h"
 
 namespace {
 
@@ -14,18 +14,6 @@ const std::string kDriveH = "H:(USB可移动存储设备)";
 const char kEndQuestion[] = "磁盘操作尚未完成,现在退出可能导致U盘无法使用!确定要退出吗？";
 const char kMakeDone[] =
     "恭喜您,制作完成!【提示:部分U盘打开后提示格式化,请弹出U盘重新插入即可!】";
-
-bool ProcessRuns(const char* exeName) {
-  const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-  PROCESSENTRY32 entry = {};
-  entry.dwSize = sizeof entry;
-  bool found = false;
-  for (BOOL more = Process32First(snapshot, &entry); more && !found;
-       more = Process32Next(snapshot, &entry))
-    found = lstrcmpiA(entry.szExeFile, exeName) == 0;
-  CloseHandle(snapshot);
-  return found;
-}
 
 struct WayOut {
   const char* name;

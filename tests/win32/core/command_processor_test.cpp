@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
-#include <tlhelp32.h>
 
 #include <atomic>
 #include <fstream>
@@ -14,6 +13,7 @@
 #include <thread>
 
 #include "res/resource_ids.h"
+#include "tests/win32/support/running_processes.h"
 #include "tests/win32/support/wine_workspace.h"
 #include "win32/command_processor.h"
 #include "win32/write_resource.h"
@@ -21,18 +21,6 @@
 namespace {
 
 constexpr unsigned kGenerousLimitMs = 60000;
-
-bool ProcessRuns(const char* exeName) {
-  const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-  PROCESSENTRY32 entry = {};
-  entry.dwSize = sizeof entry;
-  bool found = false;
-  for (BOOL more = Process32First(snapshot, &entry); more && !found;
-       more = Process32Next(snapshot, &entry))
-    found = lstrcmpiA(entry.szExeFile, exeName) == 0;
-  CloseHandle(snapshot);
-  return found;
-}
 
 std::string Content(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
