@@ -78,10 +78,15 @@ dist: win32
 	@echo "dist/OrnakUSB.exe, dist/default/2.html"
 
 # The documents' pictures and figures, taken from the shipped program.
-docs: dist
+DOC_ISOS := $(NATIVE_DIR)/tests/boot/test-isos
+docs: dist native
 	@scripts/screenshot-main-dialog.sh $(WIN32_DIR)/wine dist/OrnakUSB.exe docs/main-dialog.png
+	@$(STEP) "make the boot tests' ISO images" $(LOGS)/docs-isos.log \
+	  /usr/bin/python3 tests/boot/make-test-isos.py $(DOC_ISOS)
 	@env -u DISPLAY /usr/bin/python3 scripts/boot-demo.py $(WIN32_DIR) dist/OrnakUSB.exe --fresh \
-	  --screenshot docs/boot-menu.png
+	  --screenshot docs/boot-menu.png --images $(DOC_ISOS)/grub-rescue.iso \
+	  $(DOC_ISOS)/memtest-x64.iso "$(DOC_ISOS)/loopback.iso=救援 工具.iso" \
+	  $(DOC_ISOS)/live.iso=debian-live.iso $(DOC_ISOS)/efi-image.iso "$(DOC_ISOS)/data.iso=备份数据.iso"
 	@scripts/update-figures.sh $(WIN32_DIR) dist/OrnakUSB.exe
 
 run: dist

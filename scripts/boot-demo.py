@@ -10,11 +10,15 @@ one of its ISO images' submenu beside it. The
 firmware is a BIOS, or UEFI (OVMF) with Secure Boot off (uefi) or on
 (secure-boot).
 With --fresh, the disk is made anew in a folder of its own, which goes
-afterwards, and the demonstration's disk stays as it is (make docs).
-Usage: boot-demo.py WIN32_BUILD_DIR PROGRAM.exe [--fresh] [--firmware NAME] [--screenshot FILE]"""
+afterwards, and the demonstration's disk stays as it is (make docs); with
+--images, that fresh disk gets those ISO images in its folder ISO before it
+boots, so that its submenu shows them.
+Usage: boot-demo.py WIN32_BUILD_DIR PROGRAM.exe [--fresh [--images ISO...]]
+                    [--firmware NAME] [--screenshot FILE]"""
 
 import argparse
 import os
+import struct
 import subprocess
 import sys
 import tempfile
@@ -44,12 +48,18 @@ def arguments():
     parser.add_argument("program", help="the program that makes the disk when it is blank")
     parser.add_argument("--fresh", action="store_true",
                         help="boot a disk made anew, and leave the demonstration's disk alone")
+    parser.add_argument("--images", nargs="+", default=[], metavar="ISO[=NAME]",
+                        help="with --fresh: ISO images to copy into the disk's folder ISO, "
+                        "each under its own name or NAME")
     parser.add_argument("--firmware", choices=sorted(FIRMWARES), default="bios",
                         help="the virtual PC's firmware (default: bios)")
     parser.add_argument("--screenshot", help="where the PNG of the boot menu goes, without "
                         "$DISPLAY (default: in the Wine folder, boot-menu.png, "
                         "boot-menu-uefi.png or boot-menu-secure-boot.png)")
-    return parser.parse_args()
+    args = parser.parse_args()
+    if args.images and not args.fresh:
+        parser.error("--images copies onto a fresh disk only, never onto the demonstration's")
+    return args
 
 
 def wine_root_of(args):
@@ -82,6 +92,19 @@ def make_bootable(args, refusal, disk, folder=None):
     print(f"The program's box: {box}")
     if reason := boot_refusal(disk, refusal):
         sys.exit(f"boot-demo: after the program's make, {disk} cannot boot: {reason}")
+
+
+def copy_images(disk, images):
+    """Copies each ISO image (PATH, or PATH=NAME) into the folder ISO of the
+    disk's data partition, the first entry of its partition table."""
+    with open(disk, "rb") as image:
+        mbr = image.read(512)
+    data_lba = struct.unpack_from("<I", mbr, 0x1BE + 8)[0]
+    for iso in images:
+        source, _, name = iso.partition("=")
+        subprocess.run(["mcopy", "-i", f"{disk}@@{data_lba * 512}", source,
+                        "::/ISO/" + (name or os.path.basename(source))],
+                       check=True, env={**os.environ, "MTOOLS_SKIP_CHECK": "1"})
 
 
 def show_in_window(stick, firmware):
@@ -148,6 +171,7 @@ def main():
         with tempfile.TemporaryDirectory(dir=wine_root_of(args), prefix="fresh-disk.") as folder:
             disk = os.path.join(folder, "hd1.img")
             make_bootable(args, refusal, disk, folder)
+            copy_images(disk, args.images)
             boot(disk, args)
         return
     disk = os.path.join(wine_root_of(args), "run", "disks", "hd1.img")
