@@ -26,7 +26,7 @@ PAYLOAD_FLAGS := $(if $(FBINST_EXE),-DFBINST_EXE=$(abspath $(FBINST_EXE))) \
 # release server from an earlier run.
 SERVER_FLAGS  := $(if $(UPDATE_SERVER),-DUPDATE_SERVER=$(UPDATE_SERVER),-UUPDATE_SERVER)
 
-.PHONY: setup build native win32 test test-native test-win32 test-fuzz wine-template dist docs run boot-demo bench fuzz clean
+.PHONY: setup build native win32 test test-boot test-native test-win32 test-fuzz wine-template dist docs run boot-demo bench fuzz clean
 
 setup:
 	@scripts/setup-host.sh
@@ -52,12 +52,21 @@ build: native win32
 # each as soon as what it tests is built: the Windows tier once both builds
 # are done (some of its tests use the native build's programs), the fuzz
 # tier from the start, the Wine template prefix beside the builds. Each
-# tier's lines come out together when it ends.
+# tier's lines come out together when it ends. The virtual PCs of the boot
+# tier come last, with the processor to themselves: an emulated PC that
+# shares it with the Windows tier runs so slowly that its menu misses the
+# tests' waits.
 test: setup
-	@$(MAKE) -k -j --output-sync=target test-native test-win32 test-fuzz
+	@status=0; \
+	$(MAKE) -k -j --output-sync=target test-native test-win32 test-fuzz || status=1; \
+	$(MAKE) test-boot || status=1; \
+	exit $$status
 
 test-native: native
-	@scripts/run-tests.py native $(NATIVE_DIR) $(LOGS)/tests-native.log -j$(JOBS)
+	@scripts/run-tests.py native $(NATIVE_DIR) $(LOGS)/tests-native.log -j$(JOBS) -LE boot
+
+test-boot: native
+	@scripts/run-tests.py boot $(NATIVE_DIR) $(LOGS)/tests-boot.log -j$(JOBS) -L boot
 
 # The tests' fixture makes it too, but only once the Windows build is done.
 wine-template: setup
