@@ -4,20 +4,13 @@
 #include <cwchar>
 
 #include "driver_error.h"
+#include "frame/wide_text.h"
 
 namespace e2e {
 namespace {
 
 constexpr DWORD kKilledExitCode = 0xDEAD;
 constexpr DWORD kKillBoundMs = 5000;
-constexpr UINT kProgramTextCodePage = 936;
-
-std::wstring Wide(const std::string& text, UINT codePage) {
-  std::wstring wide(text.size(), L'\0');
-  wide.resize(static_cast<size_t>(MultiByteToWideChar(codePage, 0, text.data(), static_cast<int>(text.size()),
-                                                      wide.data(), static_cast<int>(wide.size()))));
-  return wide;
-}
 
 bool SameName(const std::wstring& first, const std::wstring& second) {
   return _wcsicmp(first.c_str(), second.c_str()) == 0;
@@ -35,11 +28,11 @@ std::wstring EnvironmentBlock(const std::vector<std::pair<std::string, std::stri
   for (const wchar_t* each = inherited; *each; each += wcslen(each) + 1) variables.emplace_back(each);
   FreeEnvironmentStringsW(inherited);
   for (const auto& [name, value] : settings) {
-    const std::wstring wideName = Wide(name, kProgramTextCodePage);
+    const std::wstring wideName = WideFrom(name);
     variables.erase(std::remove_if(variables.begin(), variables.end(),
                                    [&](const std::wstring& v) { return SameName(NameOf(v), wideName); }),
                     variables.end());
-    variables.push_back(wideName + L"=" + Wide(value, kProgramTextCodePage));
+    variables.push_back(wideName + L"=" + WideFrom(value));
   }
   std::sort(variables.begin(), variables.end(), [](const std::wstring& a, const std::wstring& b) {
     return _wcsicmp(NameOf(a).c_str(), NameOf(b).c_str()) < 0;
@@ -52,10 +45,10 @@ std::wstring EnvironmentBlock(const std::vector<std::pair<std::string, std::stri
 }  // namespace
 
 ProgramUnderTest::ProgramUnderTest(const ProgramStart& start) : m_name(start.executable) {
-  const std::wstring executable = Wide(start.executable, CP_ACP);
+  const std::wstring executable = WideFrom(start.executable, CP_ACP);
   std::wstring commandLine = L"\"" + executable + L"\"";
   std::wstring environment = EnvironmentBlock(start.environment);
-  const std::wstring workingDirectory = Wide(start.workingDirectory, CP_ACP);
+  const std::wstring workingDirectory = WideFrom(start.workingDirectory, CP_ACP);
   STARTUPINFOW startup = {};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION process = {};

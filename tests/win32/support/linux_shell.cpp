@@ -1,5 +1,7 @@
 #include "linux_shell.h"
 
+#include "frame/wide_text.h"
+
 #include <windows.h>
 
 #include <fstream>
@@ -21,10 +23,7 @@ std::string LinuxPathOf(const std::string& windowsPath) {
   static const auto toUnix = reinterpret_cast<ToUnix>(reinterpret_cast<void*>(
       GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name")));
   if (!toUnix) return "";
-  std::wstring wide(windowsPath.size() + 1, L'\0');
-  wide.resize(static_cast<std::size_t>(MultiByteToWideChar(
-      CP_ACP, 0, windowsPath.c_str(), -1, &wide[0], static_cast<int>(wide.size()))));
-  char* unixPath = toUnix(wide.c_str());
+  char* unixPath = toUnix(WideFrom(windowsPath, CP_ACP).c_str());
   if (!unixPath) return "";
   const std::string path = unixPath;
   HeapFree(GetProcessHeap(), 0, unixPath);

@@ -1,5 +1,6 @@
 #include "wine_workspace.h"
 
+#include "frame/wide_text.h"
 #include "linux_shell.h"
 
 #include <windows.h>
@@ -10,21 +11,6 @@
 #include <vector>
 
 namespace {
-
-std::wstring Wide(const std::string& text, UINT codePage) {
-  std::wstring wide(text.size(), L'\0');
-  wide.resize(static_cast<size_t>(MultiByteToWideChar(codePage, 0, text.data(), static_cast<int>(text.size()),
-                                                      wide.data(), static_cast<int>(wide.size()))));
-  return wide;
-}
-
-std::string Narrow(const std::wstring& text, UINT codePage) {
-  std::string narrow(text.size() * 4, '\0');
-  narrow.resize(static_cast<size_t>(WideCharToMultiByte(codePage, 0, text.data(), static_cast<int>(text.size()),
-                                                        narrow.data(), static_cast<int>(narrow.size()),
-                                                        nullptr, nullptr)));
-  return narrow;
-}
 
 std::wstring SystemTempDir() {
   wchar_t path[MAX_PATH + 1] = {};
@@ -57,20 +43,18 @@ void RemoveTree(const std::wstring& dir) {
 std::string MakeFreshFolder(const std::wstring& dir) {
   RemoveTree(dir);
   CreateDirectoryW(dir.c_str(), nullptr);
-  if (Wide(Narrow(dir, CP_ACP), CP_ACP) == dir) return Narrow(dir, CP_ACP);
+  if (const std::optional<std::string> narrow = NarrowExactly(dir, CP_ACP)) return *narrow;
   wchar_t shortPath[MAX_PATH + 1] = {};
   GetShortPathNameW(dir.c_str(), shortPath, MAX_PATH + 1);
-  return Narrow(shortPath, CP_ACP);
+  return NarrowFrom(std::wstring(shortPath), CP_ACP);
 }
-
-// The names the tests give are in code page 936, as the program's texts.
-constexpr UINT kTestTextCodePage = 936;
 
 }  // namespace
 
 WineWorkspace::WineWorkspace(const std::string& folderName) {
   static const std::wstring systemTemp = SystemTempDir();
-  const std::wstring name = Wide(folderName, kTestTextCodePage);
+  // The names the tests give are in code page 936, as the program's texts.
+  const std::wstring name = WideFrom(folderName);
   const std::wstring tempDir = systemTemp + name + L"\\";
   m_tempDir = MakeFreshFolder(tempDir);
   m_diskDir = MakeFreshFolder(systemTemp + L"disks of " + name + L"\\");
@@ -85,8 +69,8 @@ WineWorkspace::WineWorkspace(const std::string& folderName) {
 WineWorkspace::~WineWorkspace() {
   SetEnvironmentVariableA("TMP", nullptr);
   SetEnvironmentVariableA("TEMP", nullptr);
-  RemoveTree(Wide(m_tempDir, CP_ACP));
-  RemoveTree(Wide(m_diskDir, CP_ACP));
+  RemoveTree(WideFrom(m_tempDir, CP_ACP));
+  RemoveTree(WideFrom(m_diskDir, CP_ACP));
 }
 
 std::string WineWorkspace::DiskImage(int number) const {
