@@ -14,7 +14,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from boot_disks import BootDisks  # noqa: E402
-from virtual_pc import DOWN, ENTER, Disk, VirtualPC  # noqa: E402
+from virtual_pc import BIOS, DOWN, ENTER, Disk, VirtualPC  # noqa: E402
 
 TITLES_EN = ["Boot the computer's own hard disk", "Memory test (memtest86+)",
              "Reboot", "Power off", "ISO images"]
@@ -34,6 +34,23 @@ class BootTestCase(unittest.TestCase):
     @classmethod
     def tearDownClass(cls):
         cls._folder.cleanup()
+
+    def assert_titles_on_every_layout(self, own_disk, firmware=BIOS, menu_timeout=MENU_TIMEOUT):
+        """USB-HDD and USB-ZIP, each as a USB stick and as a hard disk,
+        beside the computer's own disk: the menu shows its titles, Chinese
+        and English in the graphical terminal, the first highlighted and
+        counting down from 10 s."""
+        for layout in ("hdd", "zip"):
+            stick = self.disks.loaded(layout)
+            for bus in ("usb", "ide"):
+                with self.subTest(layout=layout, bus=bus), \
+                        VirtualPC([Disk(stick, bus), Disk(own_disk, "ide")],
+                                  firmware=firmware) as pc:
+                    pc.wait_for("automatically in 10s", menu_timeout)
+                    raw = pc.serial_raw().decode("utf-8", "replace")
+                    self.assertEqual(menu_entries(raw), TITLES)
+                    self.assertRegex(raw, r"\x1b\[7m\x1b\[\d+;3H\*" + TITLES_ZH[0],
+                                     "the first entry is not the highlighted one")
 
 
 def menu_entries(raw_text):
@@ -63,16 +80,7 @@ class MenuOnEveryLayout(BootTestCase):
     terminal, the first highlighted and counting down from 10 s."""
 
     def test_five_titles(self):
-        for layout in ("hdd", "zip"):
-            stick = self.disks.loaded(layout)
-            for bus in ("usb", "ide"):
-                with self.subTest(layout=layout, bus=bus), \
-                        VirtualPC([Disk(stick, bus), Disk(self.disks.own_disk(), "ide")]) as pc:
-                    pc.wait_for("automatically in 10s", MENU_TIMEOUT)
-                    raw = pc.serial_raw().decode("utf-8", "replace")
-                    self.assertEqual(menu_entries(raw), TITLES)
-                    self.assertRegex(raw, r"\x1b\[7m\x1b\[\d+;3H\*" + TITLES_ZH[0],
-                                     "the first entry is not the highlighted one")
+        self.assert_titles_on_every_layout(self.disks.own_disk())
 
     def test_ascii_titles_without_graphics(self):
         # No display adapter: gfxterm cannot start, the console has no

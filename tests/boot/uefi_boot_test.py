@@ -14,8 +14,7 @@ import sys
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from boot_test import (MENU_SHOWN, TITLES, TITLES_ZH, BootTestCase,  # noqa: E402
-                       drawn_entries, menu_entries)
+from boot_test import MENU_SHOWN, TITLES, BootTestCase, drawn_entries  # noqa: E402
 from virtual_pc import UEFI, UEFI_SECURE_BOOT, Disk, VirtualPC  # noqa: E402
 
 # The firmware takes 5 to 12 s to the menu under TCG, Secure Boot or not.
@@ -40,23 +39,13 @@ def lockdown_state(pc):
 
 class UefiMenuOnEveryLayout(BootTestCase):
     """USB-HDD and USB-ZIP, each as a USB stick on xHCI and as a disk on
-    AHCI, Secure Boot off: the four titles, the first highlighted and
+    AHCI, Secure Boot off: the five titles, the first highlighted and
     counting down; GRUB is not locked down."""
     firmware = UEFI
     locked = ("", "")
 
-    def test_four_titles(self):
-        for layout in ("hdd", "zip"):
-            stick = self.disks.loaded(layout)
-            for bus in ("usb", "ide"):
-                with self.subTest(layout=layout, bus=bus), \
-                        VirtualPC([Disk(stick, bus), Disk(self.disks.efi_own_disk(), "ide")],
-                                  firmware=self.firmware) as pc:
-                    pc.wait_for("automatically in 10s", MENU_TIMEOUT)
-                    raw = pc.serial_raw().decode("utf-8", "replace")
-                    self.assertEqual(menu_entries(raw), TITLES)
-                    self.assertRegex(raw, r"\x1b\[7m\x1b\[\d+;3H\*" + TITLES_ZH[0],
-                                     "the first entry is not the highlighted one")
+    def test_five_titles(self):
+        self.assert_titles_on_every_layout(self.disks.efi_own_disk(), self.firmware, MENU_TIMEOUT)
 
     def test_lockdown_as_secure_boot_says(self):
         with VirtualPC([Disk(self.disks.loaded("hdd"), "usb")], firmware=self.firmware) as pc:
