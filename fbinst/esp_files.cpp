@@ -5,15 +5,12 @@
 #include <cstring>
 
 #include "byte_order.h"
+#include "fat_directory_entry.h"
 #include "sequential_writer.h"
 
 namespace fbinst {
 namespace {
 
-constexpr std::size_t kEntryBytes = 32;
-constexpr unsigned char kAttributeDirectory = 0x10;
-constexpr unsigned char kAttributeArchive = 0x20;
-constexpr unsigned char kAttributeLabel = 0x08;
 constexpr unsigned char kLowerCaseBase = 0x08;
 constexpr unsigned char kLowerCaseExtension = 0x10;
 constexpr std::uint16_t kEndOfChain = 0xFFFF;
@@ -123,22 +120,22 @@ class Tree {
 
 void PutEntry(unsigned char* at, const ShortName& name, unsigned char attribute,
               unsigned char caseFlags, std::uint32_t cluster, std::uint32_t size) {
-  std::memcpy(at, name.data(), name.size());
-  at[0x0B] = attribute;
-  at[0x0C] = caseFlags;
-  PutU16(at + 0x10, kFixedDate);  // created
-  PutU16(at + 0x12, kFixedDate);  // last accessed
-  PutU16(at + 0x18, kFixedDate);  // last written
-  PutU16(at + 0x1A, static_cast<std::uint16_t>(cluster));
-  PutU32(at + 0x1C, size);
+  FatDirectoryEntry entry;
+  entry.shortName = name.data();
+  entry.attribute = attribute;
+  entry.caseFlags = caseFlags;
+  entry.firstCluster = cluster;
+  entry.size = size;
+  entry.date = kFixedDate;
+  PutFatDirectoryEntry(at, entry);
 }
 
 void PutChildEntries(unsigned char* at, const std::vector<Node>& nodes, const Node& directory) {
   for (const std::size_t index : directory.children) {
     const Node& child = nodes[index];
-    PutEntry(at, child.name, child.directory ? kAttributeDirectory : kAttributeArchive,
+    PutEntry(at, child.name, child.directory ? kFatAttributeDirectory : kFatAttributeArchive,
              child.caseFlags, child.firstCluster, static_cast<std::uint32_t>(child.size));
-    at += kEntryBytes;
+    at += kFatDirectoryEntryBytes;
   }
 }
 
@@ -170,7 +167,7 @@ Status PlanEspContents(const Fat16Params& volume, const std::vector<EspFile>& fi
       Node& node = nodes[i];
       if (node.directory != directories) continue;
       const std::uint64_t nodeBytes =
-          node.directory ? (2 + node.children.size()) * kEntryBytes : node.size;
+          node.directory ? (2 + node.children.size()) * kFatDirectoryEntryBytes : node.size;
       const std::uint64_t nodeClusters = (nodeBytes + volume.ClusterBytes() - 1) / volume.ClusterBytes();
       bytes += nodeBytes;
       if (clusters + nodeClusters > volume.clusterCount) return tooLarge(bytes);
@@ -202,8 +199,8 @@ Status PlanEspContents(const Fat16Params& volume, const std::vector<EspFile>& fi
   unsigned char* root = fat + 2 * fatBytes;
   ShortName label;
   std::memcpy(label.data(), kEspVolumeLabel, label.size());
-  PutEntry(root, label, kAttributeLabel, 0, 0, 0);
-  PutChildEntries(root + kEntryBytes, nodes, nodes[0]);
+  PutEntry(root, label, kFatAttributeLabel, 0, 0, 0);
+  PutChildEntries(root + kFatDirectoryEntryBytes, nodes, nodes[0]);
   unsigned char* const heap = root + rootBytes;
   for (std::size_t i = 1; i < nodes.size(); ++i) {
     const Node& node = nodes[i];
@@ -212,10 +209,10 @@ Status PlanEspContents(const Fat16Params& volume, const std::vector<EspFile>& fi
     ShortName dot;
     dot.fill(' ');
     dot[0] = '.';
-    PutEntry(at, dot, kAttributeDirectory, 0, node.firstCluster, 0);
+    PutEntry(at, dot, kFatAttributeDirectory, 0, node.firstCluster, 0);
     dot[1] = '.';
-    PutEntry(at + kEntryBytes, dot, kAttributeDirectory, 0, nodes[node.parent].firstCluster, 0);
-    PutChildEntries(at + 2 * kEntryBytes, nodes, node);
+    PutEntry(at + kFatDirectoryEntryBytes, dot, kFatAttributeDirectory, 0, nodes[node.parent].firstCluster, 0);
+    PutChildEntries(at + 2 * kFatDirectoryEntryBytes, nodes, node);
   }
 
   const std::uint64_t dataLba = volume.ClusterLba(2 + directoryClusters);

@@ -4,15 +4,13 @@
 
 #include "byte_order.h"
 #include "disk.h"
+#include "fat_directory_entry.h"
 
 namespace fbinst {
 namespace {
 
 constexpr unsigned char kMediaFixed = 0xF8;
 constexpr std::uint32_t kEndOfChain = 0x0FFFFFFF;
-constexpr unsigned char kAttributeVolumeLabel = 0x08;
-constexpr unsigned char kAttributeDirectory = 0x10;
-constexpr std::size_t kDirectoryEntrySize = 32;
 
 void PutSignature(unsigned char* sector) {
   sector[510] = 0x55;
@@ -63,12 +61,13 @@ void BuildFsInfo(unsigned char* s, const Fat32Params& p, std::uint32_t usedClust
 // A directory entry of a folder, created and written at the folder's time.
 void PutFolderEntry(unsigned char* e, const char* shortName, std::uint32_t cluster,
                     const Fat32RootFolder& folder) {
-  std::memcpy(e, shortName, 11);
-  e[0x0B] = kAttributeDirectory;
-  for (const std::size_t at : {0x0Eu, 0x16u}) PutU16(e + at, folder.time);
-  for (const std::size_t at : {0x10u, 0x12u, 0x18u}) PutU16(e + at, folder.date);
-  PutU16(e + 0x14, static_cast<std::uint16_t>(cluster >> 16));
-  PutU16(e + 0x1A, static_cast<std::uint16_t>(cluster));
+  FatDirectoryEntry entry;
+  entry.shortName = shortName;
+  entry.attribute = kFatAttributeDirectory;
+  entry.firstCluster = cluster;
+  entry.date = folder.date;
+  entry.time = folder.time;
+  PutFatDirectoryEntry(e, entry);
 }
 
 }  // namespace
@@ -111,9 +110,9 @@ std::vector<unsigned char> BuildRootDirectoryFirstSector(
     const std::optional<Fat32RootFolder>& folder) {
   std::vector<unsigned char> sector(kSectorSize);
   std::memcpy(sector.data(), kVolumeLabel, 11);
-  sector[11] = kAttributeVolumeLabel;
+  sector[11] = kFatAttributeLabel;
   if (folder)
-    PutFolderEntry(&sector[kDirectoryEntrySize], folder->shortName, kFat32RootFolderCluster,
+    PutFolderEntry(&sector[kFatDirectoryEntryBytes], folder->shortName, kFat32RootFolderCluster,
                    *folder);
   return sector;
 }
@@ -122,7 +121,7 @@ std::vector<unsigned char> BuildFolderFirstSector(const Fat32RootFolder& folder)
   std::vector<unsigned char> sector(kSectorSize);
   PutFolderEntry(&sector[0], ".          ", kFat32RootFolderCluster, folder);
   // ".." names the root directory by cluster 0, as FAT wants it.
-  PutFolderEntry(&sector[kDirectoryEntrySize], "..         ", 0, folder);
+  PutFolderEntry(&sector[kFatDirectoryEntryBytes], "..         ", 0, folder);
   return sector;
 }
 
